@@ -1,0 +1,134 @@
+#include "engine/core/Assets.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/core/JsonFile.h"
+
+namespace fs = std::filesystem;
+
+namespace clover {
+
+namespace {
+
+std::array<fs::path, 3> SystemFontDirs() {
+    return {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype", "/usr/share/fonts"};
+}
+
+std::optional<float> SvgLength(const std::string& head, const char* attr) {
+    std::regex re(std::string("\\b") + attr + "\\s*=\\s*\"\\s*([0-9.]+)\\s*(px)?\\s*\"");
+    std::smatch m;
+    if (!std::regex_search(head, m, re)) return std::nullopt;
+    return std::strtof(m[1].str().c_str(), nullptr);
+}
+
+}  // namespace
+
+Assets::Assets(fs::path root, fs::path soundDir) : root_(std::move(root)), soundDir_(std::move(soundDir)) {
+    std::error_code ec;
+    fs::path canon = fs::weakly_canonical(root_, ec);
+    if (!ec) root_ = canon;
+    if (soundDir_.empty()) soundDir_ = root_ / "sounds";
+}
+
+bool Assets::IsSafeName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name.front() == '/' || name.front() == '.') return false;
+    for (char ch : name) {
+        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                  ch == '_' || ch == '-' || ch == ' ' || ch == '/' || ch == '.';
+        if (!ok) return false;
+    }
+    return name.find("..") == std::string::npos && name.find("//") == std::string::npos;
+}
+
+std::optional<fs::path> Assets::Inside(const fs::path& p) const {
+    std::error_code ec;
+    fs::path canon = fs::weakly_canonical(p.is_absolute() ? p : fs::current_path() / p, ec);
+    if (ec) return std::nullopt;
+    auto rel = canon.lexically_relative(root_);
+    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    return canon;
+}
+
+std::optional<fs::path> Assets::Resolve(AssetKind kind, const std::string& name,
+                                        std::string* error) const {
+    auto fail = [&](std::string msg) -> std::optional<fs::path> {
+        if (error) *error = std::move(msg);
+        return std::nullopt;
+    };
+    if (!IsSafeName(name))
+        return fail(fmt::format("{} name \"{}\" is not a plain name inside the assets folder",
+                                AssetKindName(kind), name));
+    std::vector<fs::path> candidates;
+    switch (kind) {
+        case AssetKind::Sprite:
+            candidates = {root_ / "sprites" / (name + ".svg"), root_ / "sprites" / (name + ".png")};
+            break;
+        case AssetKind::AudioClip:
+            // The built WAV, or failing that the recipe it is built from (a fresh checkout).
+            candidates = {soundDir_ / (name + ".wav"), root_ / "sounds" / (name + ".wav"),
+                          root_ / "sounds" / (name + ".json")};
+            break;
+        case AssetKind::AnimationClip: candidates = {root_ / "clips" / (name + ".json")}; break;
+        case AssetKind::Prefab: candidates = {root_ / "prefabs" / (name + ".json")}; break;
+        case AssetKind::Font:
+            candidates.push_back(root_ / "fonts" / (name + ".ttf"));
+            for (auto& d : SystemFontDirs()) candidates.push_back(d / (name + ".ttf"));
+            break;
+    }
+    std::error_code ec;
+    for (auto& c : candidates)
+        if (fs::is_regular_file(c, ec)) return c;
+    return fail(fmt::format("{} \"{}\" not found", AssetKindName(kind), name));
+}
+
+const nlohmann::json* Assets::Json(AssetKind kind, const std::string& name, std::string* error) {
+    std::string key = fmt::format("{}:{}", static_cast<int>(kind), name);
+    if (auto it = jsonCache_.find(key); it != jsonCache_.end()) return it->second.get();
+    auto file = Resolve(kind, name, error);
+    if (!file) return nullptr;
+    auto j = std::make_shared<nlohmann::json>();
+    std::string err;
+    if (!ReadJsonFile(*file, *j, err)) {
+        if (error) *error = err;
+        return nullptr;
+    }
+    jsonCache_[key] = j;
+    return j.get();
+}
+
+std::optional<Vec2> Assets::SpriteSize(const std::string& name) {
+    if (auto it = sizeCache_.find(name); it != sizeCache_.end()) return it->second;
+    std::optional<Vec2> size;
+    if (auto file = Resolve(AssetKind::Sprite, name)) {
+        std::ifstream in(*file, std::ios::binary);
+        std::string head(4096, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        if (file->extension() == ".png") {
+            if (head.size() >= 24) {
+                auto be32 = [&](size_t at) {
+                    return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+                           (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
+                };
+                size = Vec2{float(be32(16)), float(be32(20))};
+            }
+        } else {
+            auto svgAt = head.find("<svg");
+            if (svgAt != std::string::npos) {
+                std::string tag = head.substr(svgAt, head.find('>', svgAt) - svgAt);
+                auto w = SvgLength(tag, "width"), h = SvgLength(tag, "height");
+                if (w && h) size = Vec2{*w, *h};
+            }
+        }
+    }
+    sizeCache_[name] = size;
+    return size;
+}
+
+}  // namespace clover

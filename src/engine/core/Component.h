@@ -1,0 +1,87 @@
+#pragma once
+// Base of every behaviour. The World calls the lifecycle hooks; data reaches a component only
+// through the fields and operations its type describes (see TypeRegistry).
+
+#include <string_view>
+
+#include "engine/core/Entity.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace clover {
+
+class Collider2D;
+class World;
+struct TypeInfo;
+
+class Component : public Entity {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    World& world() const { return owner_->world(); }
+    const TypeInfo& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+    // Lifecycle. Awake: the first time the object is active. OnEnable/OnDisable: each time the
+    // component starts or stops taking part. Start: before its first Update.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Runs once after loading, before Awake: checks settings and writes error lines only.
+    virtual void OnValidate() {}
+
+    // Physics callbacks, on the step in which they happen; `other` is the other collider.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionStay2D(Collider2D& /*other*/) {}
+    // A press on this object's collider.
+    virtual void OnMouseDown() {}
+
+    // Delayed calls of this component's described operations, in scaled seconds.
+    void Invoke(std::string_view operation, float delay);
+    void InvokeRepeating(std::string_view operation, float delay, float interval);
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+
+    // Timed routines owned by this component: stopped with it, never resumed once it is disabled,
+    // deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const {
+        return owner_->GetComponent<T>();
+    }
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool live_ = false;  // OnEnable delivered and OnDisable not yet
+    bool destroyPending_ = false;
+    size_t updateIndex_ = 0;  // position in the world's update list
+};
+
+}  // namespace clover

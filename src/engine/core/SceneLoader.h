@@ -1,0 +1,58 @@
+#pragma once
+// Builds objects from scene or template data, detached from the running scene, so that a fault
+// anywhere leaves nothing behind. The World commits the result (placing it and running the
+// creation batch) only when the whole file is good.
+//
+// An object: {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "size",
+// "pivot", "prefab", "components": [{"type": "...", "enabled": bool, field: value …}],
+// "children": [...]}. A scene file is {"objects": [...]}; a template file is {"object": {...}}.
+// References: "#id" or a path of names from the file's roots ("Canvas/Items/Apple"), or null.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace clover {
+
+class SceneLoader {
+public:
+    enum class Kind { Scene, Template };
+    explicit SceneLoader(World& world) : world_(world) {}
+    LoadResult Build(const Json& data, const std::string& fileName, Kind kind);
+
+private:
+    struct Scope {
+        std::string file;
+        std::vector<GameObject*> roots;
+        std::map<std::string, GameObject*> ids;
+    };
+    struct Pending {
+        Scope* scope;
+        Json value;
+        std::function<bool(GameObject*, LoadContext&)> assign;
+        std::string objectPath, component, field;
+    };
+    class Context;
+
+    GameObject* BuildObject(const Json& j, Scope& scope, GameObject* parent,
+                            const std::string& parentPath, int depth);
+    bool ApplyTransform(const Json& j, GameObject& o);
+    bool ApplyComponents(const Json& list, GameObject& o, bool overrideExisting);
+    GameObject* BuildTemplate(const std::string& name, int depth);
+    bool Fail(const std::string& message);
+    GameObject* Resolve(const Scope& scope, const std::string& ref) const;
+
+    World& world_;
+    std::deque<Scope> scopes_;
+    std::vector<Pending> pending_;
+    std::vector<Ref<GameObject>> created_;  // every object made, for discarding on a fault
+    std::string error_;
+    // Where we are, for the message of the first fault.
+    std::string file_, objectPath_, component_;
+    std::string fieldPath_;
+};
+
+}  // namespace clover

@@ -1,0 +1,26 @@
+#pragma once
+// An engine facility owned by a World (physics, tweens, input, audio, drawing …). The world calls
+// it at fixed points of every frame; see World::Frame for the order.
+
+namespace clover {
+
+enum class FramePhase {
+    Input,       // before anything else: pointer and keys for this frame
+    Clicks,      // after the physics steps: presses on colliders and buttons
+    Tweens,      // after updates, delayed calls and routines
+    Animate,     // clip animations sample, particles advance
+    Draw,        // the picture of this frame
+    EndOfFrame,  // after end-of-frame routines, before deferred destroys
+};
+
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void OnPhase(FramePhase /*phase*/) {}
+    // One physics step of Time::kFixedDeltaTime.
+    virtual void FixedStep() {}
+    // The scene's objects are about to go (scene change or world teardown).
+    virtual void OnSceneUnloading() {}
+};
+
+}  // namespace clover

@@ -1,0 +1,167 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace clover {
+
+namespace {
+
+struct WorldPose {
+    Affine2 m;
+    float z = 0;
+    Vec3 scale{1, 1, 1};
+    float rotZ = 0;
+};
+
+// One walk up the chain, composed from the root down.
+WorldPose PoseOf(const Transform& t) {
+    const Transform* chain[64];
+    int n = 0;
+    for (const Transform* p = &t; p && n < 64; p = p->parent()) chain[n++] = p;
+    WorldPose w;
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform& c = *chain[i];
+        Vec3 lp = c.localPosition(), ls = c.localScale();
+        w.m = w.m * c.LocalMatrix();
+        w.z = w.z + w.scale.z * lp.z;
+        w.scale = {w.scale.x * ls.x, w.scale.y * ls.y, w.scale.z * ls.z};
+        w.rotZ += c.localRotationZ();
+    }
+    return w;
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    ++version_;
+}
+void Transform::SetLocalEulerAngles(Vec3 e) {
+    localEuler_ = e;
+    ++version_;
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    ++version_;
+}
+void Transform::SetSizeDelta(Vec2 s) {
+    size_ = s;
+    ++version_;
+}
+void Transform::SetPivot(Vec2 p) {
+    pivot_ = p;
+    ++version_;
+}
+
+Affine2 Transform::LocalMatrix() const {
+    return Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+}
+
+Affine2 Transform::WorldMatrix() const { return PoseOf(*this).m; }
+
+Vec3 Transform::position() const {
+    WorldPose w = PoseOf(*this);
+    return {w.m.tx, w.m.ty, w.z};
+}
+
+void Transform::SetPosition(Vec3 world) {
+    if (!parent_) {
+        SetLocalPosition(world);
+        return;
+    }
+    WorldPose pw = PoseOf(*parent_);
+    Vec2 xy = pw.m.Inverse().Apply(world.xy());
+    float z = std::fabs(pw.scale.z) > 1e-9f ? (world.z - pw.z) / pw.scale.z : world.z - pw.z;
+    SetLocalPosition(Vec3(xy, z));
+}
+
+float Transform::rotationZ() const { return PoseOf(*this).rotZ; }
+
+void Transform::SetRotationZ(float worldZ) {
+    float parentZ = parent_ ? parent_->rotationZ() : 0.0f;
+    SetLocalRotationZ(worldZ - parentZ);
+}
+
+Vec3 Transform::lossyScale() const { return PoseOf(*this).scale; }
+
+std::vector<Transform*>& Transform::SiblingList() {
+    return parent_ ? parent_->children_ : owner_.world().rootList();
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(*this)) {
+        owner_.world().log().Error("SetParent: \"{}\" cannot become a child of its own descendant",
+                                   owner_.name());
+        return;
+    }
+    WorldPose before = PoseOf(*this);
+    const bool listed = owner_.inScene_ || parent_;
+    if (listed) {
+        auto& list = SiblingList();
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    parent_ = newParent;
+    if (parent_ || owner_.inScene_) SiblingList().push_back(this);
+    if (keepWorld) {
+        WorldPose p = parent_ ? PoseOf(*parent_) : WorldPose{};
+        Vec2 xy = p.m.Inverse().Apply({before.m.tx, before.m.ty});
+        auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
+        localPosition_ = {xy.x, xy.y, div(before.z - p.z, p.scale.z)};
+        localScale_ = {div(before.scale.x, p.scale.x), div(before.scale.y, p.scale.y),
+                       div(before.scale.z, p.scale.z)};
+        localEuler_.z = before.rotZ - p.rotZ;
+    }
+    ++version_;
+    owner_.world().OnParentChanged(owner_);
+}
+
+Transform* Transform::GetChild(int i) const {
+    if (i < 0 || i >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(i)];
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& list = const_cast<Transform*>(this)->SiblingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = SiblingList();
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+    ++version_;
+}
+
+Transform* Transform::Find(std::string_view nameOrPath) const {
+    const Transform* at = this;
+    while (!nameOrPath.empty()) {
+        size_t slash = nameOrPath.find('/');
+        std::string_view part = nameOrPath.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : at->children_)
+            if (c->owner_.name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        nameOrPath = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+}  // namespace clover

@@ -1,0 +1,161 @@
+#pragma once
+// The reflection registry. Every component type describes itself once:
+//
+//   static void Describe(TypeBuilder<GroundDetect>& b) {
+//       b.Field("isGrounded", &GroundDetect::isGrounded)
+//        .Op("RemoveGravity", &GroundDetect::RemoveGravity);
+//   }
+//   registry.Add<GroundDetect>("GroundDetect");
+//
+// The description drives loading from scene data, the state dump, messages by name, delayed calls,
+// button bindings and clip events. Only described operations can be reached from data.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Codec.h"
+#include "engine/core/Component.h"
+#include "engine/core/Value.h"
+
+namespace clover {
+
+enum class ArgKind { None, Int, Float, Bool, String };
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(Component&, const Json&, LoadContext&)> read;
+    std::function<Json(const Component&, const DumpContext&)> write;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    // False when the argument cannot be given to the operation (missing or of another kind).
+    std::function<bool(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const OperationInfo* FindOperation(std::string_view n) const;
+};
+
+// Converts a message argument for an operation taking A. Numbers convert between int and float.
+template <class A>
+std::optional<A> ValueAs(const Value& v);
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // M C::* where C is T or one of its bases.
+    template <class M, class C>
+    TypeBuilder& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.fields.push_back(
+            {name,
+             [member](Component& c, const Json& j, LoadContext& ctx) {
+                 return Codec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+             },
+             [member](const Component& c, const DumpContext& d) {
+                 return Codec<M>::Write(static_cast<const T&>(c).*member, d);
+             }});
+        return *this;
+    }
+
+    // A field read and written through the component (for values whose change must take effect).
+    template <class M>
+    TypeBuilder& Property(const char* name, std::function<M(const T&)> get,
+                          std::function<void(T&, M)> set) {
+        info_.fields.push_back({name,
+                                [get, set](Component& c, const Json& j, LoadContext& ctx) {
+                                    M v = get(static_cast<T&>(c));
+                                    if (!Codec<M>::Read(j, v, ctx)) return false;
+                                    set(static_cast<T&>(c), std::move(v));
+                                    return true;
+                                },
+                                [get](const Component& c, const DumpContext& d) {
+                                    return Codec<M>::Write(get(static_cast<const T&>(c)), d);
+                                }});
+        return *this;
+    }
+
+    template <class C>
+    TypeBuilder& Op(const char* name, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.operations.push_back({name, ArgKind::None, [fn](Component& c, const Value&) {
+                                        (static_cast<T&>(c).*fn)();
+                                        return true;
+                                    }});
+        return *this;
+    }
+
+    template <class C, class A>
+    TypeBuilder& Op(const char* name, void (C::*fn)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Arg = std::remove_cvref_t<A>;
+        info_.operations.push_back({name, KindOf<Arg>(), [fn](Component& c, const Value& v) {
+                                        std::optional<Arg> a = ValueAs<Arg>(v);
+                                        if (!a) return false;
+                                        (static_cast<T&>(c).*fn)(*a);
+                                        return true;
+                                    }});
+        return *this;
+    }
+
+private:
+    template <class A>
+    static constexpr ArgKind KindOf() {
+        if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
+        else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
+        else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+        else {
+            static_assert(std::is_same_v<A, std::string>, "operation arguments: int, float, bool, string");
+            return ArgKind::String;
+        }
+    }
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    // T needs a default constructor and `static void Describe(TypeBuilder<T>&)`.
+    template <class T>
+    const TypeInfo& Add(std::string name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(T);
+        info->make = [] { return std::make_unique<T>(); };
+        TypeBuilder<T> b(*info);
+        T::Describe(b);
+        return Insert(std::move(info));
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    template <class T>
+    const TypeInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    const TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::unordered_map<std::type_index, const TypeInfo*> byType_;
+};
+
+}  // namespace clover

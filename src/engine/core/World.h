@@ -1,0 +1,188 @@
+#pragma once
+// One running game: the loaded scene's objects, the objects that survive scene changes, and the
+// services every component reaches (time, log, random numbers, delayed calls, routines, and the
+// facilities added as Services: physics, tweens, input, audio, drawing). Nothing is global, so a
+// test can run two worlds side by side.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Invoker.h"
+#include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace clover {
+
+struct LoadResult {
+    bool ok = false;
+    std::string error;  // file, object path, component and field of the first fault
+    std::vector<GameObject*> roots;
+};
+
+class World {
+public:
+    World(Project project, Assets assets);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    TypeRegistry& types() { return types_; }
+    Time& time() { return time_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Invoker& invoker() { return invoker_; }
+    RoutineScheduler& routines() { return routines_; }
+    Assets& assets() { return assets_; }
+    const Project& project() const { return project_; }
+
+    template <class S, class... A>
+    S& AddService(A&&... args) {
+        auto s = std::make_unique<S>(std::forward<A>(args)...);
+        S& ref = *s;
+        services_.push_back(std::move(s));
+        serviceByType_[typeid(S)] = &ref;
+        return ref;
+    }
+    // Registers an existing service under an interface type as well (e.g. the audio backend).
+    template <class S>
+    S* GetService() const {
+        auto it = serviceByType_.find(typeid(S));
+        return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // ---- Objects
+    // A new active object in the scene, last root or last child of `parent`.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // The object (a root) stays when the scene changes.
+    void DontDestroyOnLoad(GameObject& object);
+    const std::vector<Transform*>& roots() const { return roots_; }
+    // "Root/Child/Grandchild" by exact names; the first match at each level.
+    GameObject* Find(std::string_view path) const;
+    std::string PathOf(const GameObject* object) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // The single instance of a type among active objects of the scene (the first one found).
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components_)
+            if (c && !c->destroyPending_ && c->owner_->inScene_ && c->owner_->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (c && !c->destroyPending_ && c->owner_->inScene_ && c->owner_->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // Every live component in creation order (the update order).
+    template <class F>
+    void ForEachComponent(F&& f) const {
+        for (Component* c : components_)
+            if (c && !c->destroyPending_) f(*c);
+    }
+
+    // ---- Scenes and templates
+    // Loads now, replacing every object that does not survive scene changes. All or nothing: on a
+    // fault nothing changes and the result says why.
+    LoadResult LoadSceneNow(int buildIndex);
+    LoadResult LoadSceneNow(const std::string& nameOrFile);
+    // At the end of this frame. A scene that fails to load leaves an error line and the main menu.
+    void RequestScene(int buildIndex);
+    void RequestScene(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    int buildIndex() const { return buildIndex_; }
+    // Copies a template under `parent` (or as a root). nullptr and an error line on a fault.
+    GameObject* Instantiate(const PrefabRef& prefab, Transform* parent = nullptr);
+    // Builds objects from JSON object data under `parent`: used by tests and tools.
+    LoadResult InstantiateJson(const Json& objects, const std::string& sourceName,
+                               Transform* parent = nullptr);
+
+    // ---- The frame (see the frame order in the engine notes of each service)
+    void Frame(float realDelta);
+    // One frame of `dt` repeated until `seconds` of game time have passed.
+    void RunFor(float seconds, float dt = 1.0f / 60.0f);
+
+    // ---- For the scene loader and services
+    GameObject& NewDetachedObject(std::string name);
+    Component* NewComponent(GameObject& object, const TypeInfo& type);
+    void Commit(const std::vector<GameObject*>& roots, Transform* parent, bool validate);
+    void Discard(const std::vector<GameObject*>& roots);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void OnParentChanged(GameObject& object);
+    std::vector<Transform*>& rootList() { return roots_; }
+
+private:
+    void RefreshComponent(Component& c);
+    void RunStarts();
+    void UpdateAll();
+    void TearDown(GameObject& object);
+    void TearDownComponent(Component& c);
+    void FreeObject(GameObject& object);
+    void ForgetComponent(Component& c);
+    void CompactComponents();
+    void SweepDestroyed();
+    void ApplyPendingScene();
+    LoadResult LoadSceneFile(const std::filesystem::path& file, const std::string& sceneName,
+                             int buildIndex);
+    void UnloadScene();
+
+    Project project_;
+    Assets assets_;
+    TypeRegistry types_;
+    Time time_;
+    Log log_;
+    Random random_;
+    HandleTable handles_;
+    Invoker invoker_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::unordered_map<std::type_index, Service*> serviceByType_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> components_;  // creation order; null where removed until compaction
+    size_t nullComponents_ = 0;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    int updating_ = 0;
+    float fixedAccumulator_ = 0;
+
+    std::string sceneName_;
+    int buildIndex_ = -1;
+    bool scenePending_ = false;
+    int pendingIndex_ = -1;
+    std::string pendingName_;
+};
+
+template <class T>
+T* GameObject::AddComponent() {
+    const TypeInfo* type = world_.types().Find<T>();
+    if (!type) {
+        world_.log().Error("AddComponent: type not registered");
+        return nullptr;
+    }
+    return static_cast<T*>(AddComponent(*type));
+}
+
+}  // namespace clover

@@ -1,0 +1,65 @@
+#include "TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/JsonFile.h"
+#include "game/GameTypes.h"
+
+namespace clover::test {
+
+std::string AssetsDir() { return CLOVER_ASSETS_DIR; }
+
+Project TestProject() {
+    Project p;
+    std::string error;
+    if (!Project::Load(AssetsDir() + "/project.json", p, error)) ADD_FAILURE() << error;
+    return p;
+}
+
+namespace {
+std::unique_ptr<World> MakeWorld(Project project) {
+    auto w = std::make_unique<World>(std::move(project), Assets(AssetsDir(), CLOVER_SOUND_DIR));
+    RegisterEngineTypes(w->types());
+    RegisterGameTypes(w->types());
+    InstallEngineServices(*w);
+    w->log().SetCapture(true);
+    w->log().SetTraceOn(true);
+    return w;
+}
+}  // namespace
+
+TestWorld::TestWorld(const std::string& objectsJson, Project project) : world_(MakeWorld(std::move(project))) {
+    Json data;
+    std::string error;
+    if (!ParseJsonText(objectsJson, "test.json", data, error)) {
+        ADD_FAILURE() << error;
+        return;
+    }
+    LoadResult r = world_->InstantiateJson(data, "test.json");
+    if (!r.ok) ADD_FAILURE() << r.error;
+}
+
+GameObject& TestWorld::Obj(std::string_view path) {
+    GameObject* o = world_->Find(path);
+    // gtest reports an exception thrown by a test body as that test's failure.
+    if (!o) throw std::runtime_error("no object " + std::string(path));
+    return *o;
+}
+
+void TestWorld::Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i) world_->Frame(dt);
+}
+
+std::string LoadError(const std::string& json, Project project) {
+    auto w = MakeWorld(std::move(project));
+    Json data;
+    std::string error;
+    if (!ParseJsonText(json, "test.json", data, error)) return error;
+    LoadResult r = w->InstantiateJson(data, "test.json");
+    return r.ok ? "" : r.error;
+}
+
+}  // namespace clover::test

@@ -1,0 +1,36 @@
+#pragma once
+// A world for tests: the real registries and services, a project from assets/project.json (or one
+// given), objects from a JSON string, a fixed frame time and a captured log.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace clover::test {
+
+std::string AssetsDir();
+Project TestProject();
+
+class TestWorld {
+public:
+    // `objectsJson`: {"objects": [...]} as in a scene file. Fails the test on a load fault.
+    explicit TestWorld(const std::string& objectsJson = R"({"objects": []})", Project project = TestProject());
+
+    World& world() { return *world_; }
+    World* operator->() { return world_.get(); }
+    GameObject& Obj(std::string_view path);
+
+    void Frames(int n, float dt = 1.0f / 60.0f);
+    void Seconds(float s, float dt = 1.0f / 60.0f) { world_->RunFor(s, dt); }
+    bool Logged(std::string_view line) const { return world_->log().HasCaptured(line); }
+    int Errors() const { return world_->log().ErrorCount(); }
+
+private:
+    std::unique_ptr<World> world_;
+};
+
+// Loads `json` as a scene into a fresh world and returns the error ("" when it loads).
+std::string LoadError(const std::string& json, Project project = TestProject());
+
+}  // namespace clover::test
