@@ -31,7 +31,12 @@ std::unique_ptr<World> MakeWorld(Project project) {
 }
 }  // namespace
 
-TestWorld::TestWorld(const std::string& objectsJson, Project project) : world_(MakeWorld(std::move(project))) {
+TestWorld::TestWorld(const std::string& objectsJson, Project project)
+    : TestWorld(objectsJson, [](World&) {}, std::move(project)) {}
+
+TestWorld::TestWorld(const std::string& objectsJson, const std::function<void(World&)>& before, Project project)
+    : world_(MakeWorld(std::move(project))) {
+    before(*world_);
     Json data;
     std::string error;
     if (!ParseJsonText(objectsJson, "test.json", data, error)) {
@@ -54,7 +59,20 @@ void TestWorld::Frames(int n, float dt) {
 }
 
 std::string LoadError(const std::string& json, Project project) {
-    auto w = MakeWorld(std::move(project));
+    return LoadError(json, [](World&) {});
+    (void)project;
+}
+
+std::vector<std::string> LinesStartingWith(const World& world, std::string_view prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : const_cast<World&>(world).log().Captured())
+        if (l.text.starts_with(prefix)) out.push_back(l.text);
+    return out;
+}
+
+std::string LoadError(const std::string& json, const std::function<void(World&)>& before) {
+    auto w = MakeWorld(TestProject());
+    before(*w);
     Json data;
     std::string error;
     if (!ParseJsonText(json, "test.json", data, error)) return error;

@@ -2,6 +2,7 @@
 // A world for tests: the real registries and services, a project from assets/project.json (or one
 // given), objects from a JSON string, a fixed frame time and a captured log.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ class TestWorld {
 public:
     // `objectsJson`: {"objects": [...]} as in a scene file. Fails the test on a load fault.
     explicit TestWorld(const std::string& objectsJson = R"({"objects": []})", Project project = TestProject());
+    // `before` runs after the registries are filled and before the objects load (extra test types).
+    TestWorld(const std::string& objectsJson, const std::function<void(World&)>& before,
+              Project project = TestProject());
 
     World& world() { return *world_; }
     World* operator->() { return world_.get(); }
@@ -32,5 +36,8 @@ private:
 
 // Loads `json` as a scene into a fresh world and returns the error ("" when it loads).
 std::string LoadError(const std::string& json, Project project = TestProject());
+std::string LoadError(const std::string& json, const std::function<void(World&)>& before);
+// The trace and error lines captured so far that start with `prefix`, in order.
+std::vector<std::string> LinesStartingWith(const World& world, std::string_view prefix);
 
 }  // namespace clover::test
