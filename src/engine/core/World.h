@@ -63,6 +63,17 @@ public:
         return it == serviceByType_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
+    // State shared by every instance of a type for the whole run, where a component would otherwise
+    // keep a static (the one live service, the ground band, the scene to load next). Created on
+    // first use; lives as long as the world, across scene changes.
+    template <class T>
+    T& Shared() {
+        auto it = shared_.find(typeid(T));
+        if (it == shared_.end())
+            it = shared_.emplace(typeid(T), std::shared_ptr<void>(std::make_shared<T>())).first;
+        return *static_cast<T*>(it->second.get());
+    }
+
     // ---- Objects
     // A new active object in the scene, last root or last child of `parent`.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -157,6 +168,7 @@ private:
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Service>> services_;
     std::unordered_map<std::type_index, Service*> serviceByType_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
