@@ -158,9 +158,9 @@ GameObject* SceneLoader::BuildTemplate(const std::string& name, int depth) {
     return o;
 }
 
-bool SceneLoader::ApplyTransform(const Json& j, GameObject& o) {
+bool SceneLoader::ApplyTransform(const Json& j, GameObject& o, Scope& scope) {
     Transform& t = o.transform();
-    Context ctx(*this, scopes_.back());
+    Context ctx(*this, scope);
     auto num = [](const Json& v) { return v.is_number(); };
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
@@ -206,9 +206,9 @@ bool SceneLoader::ApplyTransform(const Json& j, GameObject& o) {
     return true;
 }
 
-bool SceneLoader::ApplyComponents(const Json& list, GameObject& o, bool overrideExisting) {
+bool SceneLoader::ApplyComponents(const Json& list, GameObject& o, bool overrideExisting, Scope& scope) {
     if (!list.is_array()) return Fail("\"components\" must be an array");
-    Context ctx(*this, scopes_.back());
+    Context ctx(*this, scope);
     for (const Json& cj : list) {
         component_.clear();
         fieldPath_.clear();
@@ -332,8 +332,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* pa
         }
         o->activeSelf_ = j["active"].get<bool>();
     }
-    if (!ApplyTransform(j, *o)) return nullptr;
-    if (j.contains("components") && !ApplyComponents(j["components"], *o, j.contains("prefab")))
+    if (!ApplyTransform(j, *o, scope)) return nullptr;
+    if (j.contains("components") && !ApplyComponents(j["components"], *o, j.contains("prefab"), scope))
         return nullptr;
     if (j.contains("children")) {
         const Json& kids = j["children"];

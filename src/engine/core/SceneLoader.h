@@ -39,8 +39,8 @@ private:
 
     GameObject* BuildObject(const Json& j, Scope& scope, GameObject* parent,
                             const std::string& parentPath, int depth);
-    bool ApplyTransform(const Json& j, GameObject& o);
-    bool ApplyComponents(const Json& list, GameObject& o, bool overrideExisting);
+    bool ApplyTransform(const Json& j, GameObject& o, Scope& scope);
+    bool ApplyComponents(const Json& list, GameObject& o, bool overrideExisting, Scope& scope);
     GameObject* BuildTemplate(const std::string& name, int depth);
     bool Fail(const std::string& message);
     GameObject* Resolve(const Scope& scope, const std::string& ref) const;

@@ -91,3 +91,14 @@ TEST(Loading, AFaultLeavesNothingBehind) {
     EXPECT_FALSE(scene.ok);
     EXPECT_NE(w->Find("Existing"), nullptr);
 }
+
+TEST(Loading, ATemplateInstanceTakesItsOverridesAndLaterReferencesResolveInTheScene) {
+    TestWorld w(R"({"objects": [
+        {"name": "Sounds", "prefab": "SoundService", "position": [1, 2], "components": [{"type": "AudioManager", "canVibrate": false}]},
+        {"name": "B", "components": [{"type": "Probe", "target": "Sounds"}]}]})",
+                RegisterProbe);
+    GameObject& sounds = w.Obj("Sounds");
+    EXPECT_EQ(sounds.transform().localPosition(), Vec3(1, 2, 0));
+    EXPECT_EQ(w.Obj("B").GetComponent<Probe>()->target.Get(), &sounds);
+    EXPECT_EQ(w.Errors(), 0);
+}

@@ -1,0 +1,125 @@
+#include "app/GameSetup.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/EngineTypes.h"
+#include "engine/ads/AdClient.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/core/JsonFile.h"
+#include "engine/device/Device.h"
+#include "engine/device/SettingsStore.h"
+#include "engine/scene/Persistent.h"
+#include "game/GameTypes.h"
+#include "platform/device/DataFolder.h"
+#include "platform/device/DesktopDevicePlatform.h"
+#include "platform/device/SettingsFile.h"
+
+namespace clover {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::string& error) {
+    fs::path assets = config.assetsDir.empty() ? fs::path(CLOVER_ASSETS_DIR) : fs::path(config.assetsDir);
+    Project project;
+    if (!Project::Load(assets / "project.json", project, error)) return nullptr;
+    auto world = std::make_unique<World>(std::move(project), Assets(assets, CLOVER_SOUND_DIR));
+    World& w = *world;
+    if (config.consoleLog) w.log().AddConsoleSink();
+    w.log().SetCapture(config.captureLog);
+    w.log().SetTraceOn(config.trace);
+    if (config.seed) w.random().Seed(*config.seed);
+    RegisterEngineTypes(w.types());
+    RegisterGameTypes(w.types());
+    InstallEngineServices(w);
+
+    if (Device* device = w.GetService<Device>()) {
+        device->SetPlatform(std::make_unique<DesktopDevicePlatform>(config.headless));
+        device->OverrideReachability(config.network);
+    }
+    if (SettingsStore* settings = w.GetService<SettingsStore>()) {
+        std::string why;
+        fs::path folder;
+        if (!config.dataDir.empty())
+            folder = config.dataDir;
+        else if (!config.headless)
+            folder = UserDataFolder(std::nullopt, why);
+        if (!why.empty()) w.log().Error("settings: {}; the game goes on with the settings in memory", why);
+        if (!folder.empty()) settings->SetStorage(std::make_unique<SettingsFile>(folder));
+    }
+    if (config.testAds) {
+        if (AdClient* ads = w.GetService<AdClient>()) {
+            SimulatedAdConfig c;
+            c.offline = config.network == NetworkReachability::NotReachable;
+            ads->SetNetwork(std::make_unique<SimulatedAdNetwork>(c));
+        }
+    }
+    return world;
+}
+
+namespace {
+
+bool AllDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool HasPersistentMarker(const Json& object) {
+    auto it = object.find("components");
+    if (it == object.end() || !it->is_array()) return false;
+    return std::any_of(it->begin(), it->end(), [](const Json& c) {
+        return c.is_object() && c.value("type", std::string()) == Persistent::kTypeName;
+    });
+}
+
+}  // namespace
+
+LoadResult GameSetup::CreateSurvivors(World& world) {
+    const std::string& start = world.project().startScene;
+    fs::path file = world.assets().root() / "scenes" / (start + ".json");
+    Json data;
+    std::string error;
+    if (!ReadJsonFile(file, data, error)) return {false, error, {}};
+    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
+        return {false, fmt::format("{}: expected {{\"objects\": [...]}}", file.filename().string()), {}};
+    Json survivors = Json::array();
+    for (const Json& root : data["objects"]) {
+        if (!HasPersistentMarker(root)) continue;
+        // A survivor that exists already (a second --scene switch) is not built twice.
+        std::string name = root.value("name", std::string());
+        if (!name.empty() && world.Find(name)) continue;
+        survivors.push_back(root);
+    }
+    if (survivors.empty()) return {true, {}, {}};
+    return world.InstantiateJson(Json{{"objects", std::move(survivors)}}, file.filename().string());
+}
+
+LoadResult GameSetup::OpenScene(World& world, const std::string& scene) {
+    const Project& project = world.project();
+    std::string name = scene.empty() ? project.startScene : scene;
+    int index = -1;
+    if (AllDigits(name)) {
+        if (name.size() > 6) return {false, fmt::format("no scene at build index {}", name), {}};
+        index = std::stoi(name);
+        if (index >= static_cast<int>(project.buildList.size()))
+            return {false, fmt::format("no scene at build index {} (the build list has {})", index,
+                                       project.buildList.size()), {}};
+        name = project.buildList[static_cast<size_t>(index)];
+    }
+    bool isFile = name.ends_with(".json") || name.find('/') != std::string::npos;
+    std::error_code ec;
+    if (isFile && !fs::is_regular_file(name, ec)) return {false, fmt::format("no scene file {}", name), {}};
+    // A scene that does not exist gets no survivors either.
+    if (!isFile && (!Assets::IsSafeName(name) ||
+                    !fs::is_regular_file(world.assets().root() / "scenes" / (name + ".json"), ec)))
+        return {false, fmt::format("no scene named \"{}\"", name), {}};
+    std::string sceneName = isFile ? fs::path(name).stem().string() : name;
+    if (sceneName != project.startScene) {
+        LoadResult s = CreateSurvivors(world);
+        if (!s.ok) return {false, "the services that survive scene changes: " + s.error, {}};
+    }
+    return index >= 0 ? world.LoadSceneNow(index) : world.LoadSceneNow(name);
+}
+
+}  // namespace clover

@@ -1,0 +1,57 @@
+#pragma once
+// A script for the headless runner: one command a line, `#` starts a comment, object paths in
+// double quotes when they hold spaces. Positions are world units.
+//
+//   frames N               run N frames
+//   wait S                 run frames until S seconds of game time have passed
+//   press X Y              the pointer goes down at (X, Y)          (one frame)
+//   move X Y               the pointer moves to (X, Y)              (one frame)
+//   release                the pointer goes up where it is          (one frame)
+//   drag "PATH" "PATH"     press on the first object, glide to the second over 10 frames, release
+//   drag "PATH" X Y        the same to a world position
+//   tap "PATH"             press and release on the object          (two frames)
+//   key back               the back key goes down                   (one frame)
+//   scene INDEX            load a build index now
+//   screenshot FILE.png    a picture of the world as it is
+//   dump FILE.json         the state dump
+//   log trace|error        trace lines on or off
+//
+// A fault is "file:line: message"; the whole script is checked before anything runs.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace clover {
+
+struct ScriptCommand {
+    enum class Kind {
+        Frames, Wait, Press, Move, Release, DragToObject, DragToPoint, Tap, KeyBack, Scene, Screenshot,
+        Dump, Log
+    };
+    Kind kind = Kind::Frames;
+    int line = 0;
+    int count = 0;        // frames N, scene INDEX
+    float seconds = 0;    // wait S
+    Vec2 point;           // press, move, drag to a point
+    std::string path;     // drag, tap: the object
+    std::string target;   // drag to an object
+    std::string file;     // screenshot, dump
+    bool trace = false;   // log
+};
+
+struct Script {
+    std::string file;  // as it appears in messages
+    std::vector<ScriptCommand> commands;
+
+    // False with "file:line: message" (or "file: message" when it cannot be read).
+    static bool Parse(const std::string& text, const std::string& fileName, Script& out, std::string& error);
+    static bool Load(const std::filesystem::path& file, Script& out, std::string& error);
+
+    // "file:line: message".
+    std::string At(const ScriptCommand& c, const std::string& message) const;
+};
+
+}  // namespace clover

@@ -1,0 +1,44 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
+
+namespace clover {
+
+Physics2D* Collider2D::physics() const { return world().GetService<Physics2D>(); }
+
+void Collider2D::OnEnable() {
+    if (Physics2D* p = physics()) p->AddCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (Physics2D* p = physics()) p->RemoveCollider(*this);
+}
+
+void Collider2D::SetTrigger(bool on) {
+    if (on == isTrigger_) return;
+    isTrigger_ = on;
+    if (slot_ != 0xffffffffu) physics()->ColliderTriggerChanged(*this);
+}
+
+void Collider2D::SetOffset(Vec2 offset) {
+    if (offset == offset_) return;
+    offset_ = offset;
+    ShapeChanged();
+}
+
+void Collider2D::ShapeChanged() {
+    if (slot_ != 0xffffffffu) physics()->ColliderShapeChanged(*this);
+}
+
+Body2D* Collider2D::attachedBody() const {
+    Physics2D* p = physics();
+    return p ? p->BodyFor(*this) : nullptr;
+}
+
+bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
+    Physics2D* p = physics();
+    return p && p->ColliderContains(*this, worldPoint);
+}
+
+}  // namespace clover

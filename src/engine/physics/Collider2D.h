@@ -1,0 +1,64 @@
+#pragma once
+// Base of the 2D colliders. A collider belongs to the nearest Body2D on its object or an ancestor;
+// without one it is static. Its shape is given in its transform's own units (canvas units under a
+// Canvas) and follows the transform's world matrix, scale included. The component's enabled flag
+// is the collider's: a disabled collider takes no part and ends its overlaps at once.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace clover {
+
+class Body2D;
+class Physics2D;
+
+// What a collider is, in its transform's own units.
+struct ColliderShape {
+    enum class Kind { Box, Circle };
+    Kind kind = Kind::Box;
+    Vec2 offset{};
+    Vec2 size{1, 1};   // box
+    float radius = 0.5f;  // circle
+};
+
+class Collider2D : public Component {
+public:
+    bool isTrigger() const { return isTrigger_; }
+    // Overlapping pairs go on without an exit or a new enter; they report as the new kind.
+    void SetTrigger(bool on);
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+
+    // The body it moves with; nullptr for a static collider.
+    Body2D* attachedBody() const;
+    // Whether a world point is inside the shape as physics has it now (false while not in physics).
+    bool OverlapPoint(Vec2 worldPoint) const;
+
+    virtual ColliderShape Shape() const = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // Subclasses call this when their size changes.
+    void ShapeChanged();
+    template <class T>
+    static void DescribeCommon(TypeBuilder<T>& b) {
+        b.template Property<bool>(
+             "isTrigger", [](const T& c) { return c.isTrigger(); }, [](T& c, bool v) { c.SetTrigger(v); })
+            .template Property<Vec2>(
+                "offset", [](const T& c) { return c.offset(); }, [](T& c, Vec2 v) { c.SetOffset(v); });
+    }
+
+private:
+    friend class Physics2D;
+    Physics2D* physics() const;
+
+    bool isTrigger_ = false;
+    Vec2 offset_{};
+    // Set by Physics2D while the collider takes part.
+    uint32_t slot_ = 0xffffffffu;
+};
+
+}  // namespace clover

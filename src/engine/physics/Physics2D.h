@@ -1,0 +1,231 @@
+#pragma once
+// The 2D physics of a world, on Box2D 2.4. Before each fixed step it pushes the transforms that
+// changed to their bodies, steps Box2D, writes moving bodies back to their transforms, and then
+// reports the step's overlaps to the components of both colliders' objects (and of the body's
+// object when the body sits on an ancestor):
+//   trigger enter / stay / exit  for pairs where at least one collider is a trigger,
+//   collision enter / stay       for solid pairs,
+// only for pairs with at least one dynamic or kinematic body, and only for layers that meet in
+// the project's layer matrix. A collider that is disabled, deactivated or destroyed ends its
+// pairs at once (exit to both sides; a side that is inactive or being destroyed hears nothing).
+//
+// The overlap set is kept here, not taken from Box2D's begin/end events alone: Box2D makes no
+// contact between a kinematic and a static (or kinematic) body, lets kinematic bodies sleep,
+// does not wake a body on SetTransform, ends contacts outside the step when a fixture is rebuilt
+// or a body changes type, and has no per-fixture enable. So the set is made of Box2D's touching
+// contacts plus this adapter's own overlap tests for kinematic and moved colliders, and a pair
+// goes on unbroken through a fixture rebuild (rescale), a trigger flip or a body type change.
+//
+// Callbacks run after the step, never inside Box2D; they may move, disable, create or destroy
+// anything.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Service.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace clover {
+
+class Body2D;
+class Collider2D;
+class GameObject;
+class Transform;
+class World;
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;  // valid until something is destroyed; do not keep across frames
+    Vec2 point{};                    // where the ray enters the shape; the origin for a container
+    Vec2 normal{};                   // zero for a container
+    float distance = 0;              // world units from the origin; 0 for a container
+};
+
+class Physics2D : public Service {
+public:
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+    // Queries never see this layer, whatever their mask.
+    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr int kVelocityIterations = 8;
+    static constexpr int kPositionIterations = 3;
+
+    explicit Physics2D(World& world);
+    ~Physics2D() override;
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    // World units per second squared; (0, -9.81) to start with.
+    Vec2 gravity() const;
+    void SetGravity(Vec2 g);
+
+    // The point pick: every collider hit by the ray from `origin` along `direction` for `distance`
+    // world units. Colliders that contain the origin come first, the one drawn on top first (draw
+    // order: depth-first child order over the roots; a later sibling and its subtree over an earlier
+    // one, a child over its parent); then the others in ray order. Triggers count; disabled
+    // colliders, inactive objects, non-simulated bodies and layer 2 never do.
+    std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                      uint32_t layerMask = kAllLayers);
+    // The colliders that contain `point`, topmost first.
+    std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kAllLayers);
+    // The topmost collider that contains `point`, or nullptr.
+    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
+
+    // Brings Box2D up to date with the transforms now. Each step and each query does this first.
+    void SyncTransforms();
+
+    void FixedStep() override;
+    void OnPhase(FramePhase phase) override;
+    void OnSceneUnloading() override;
+
+    // Pairs being tracked now (touching or overlapping).
+    size_t PairCount() const { return livePairs_; }
+    // Box2D itself: for measurements and tools. Game code goes through the components.
+    b2World& box2d() { return *b2world_; }
+
+    // ---- For Body2D and Collider2D
+    void AddBody(Body2D& body);
+    void RemoveBody(Body2D& body);
+    void BodyTypeChanged(Body2D& body);
+    void BodySimulatedChanged(Body2D& body);
+    void AddCollider(Collider2D& collider);
+    void RemoveCollider(Collider2D& collider);
+    void ColliderShapeChanged(Collider2D& collider);
+    void ColliderTriggerChanged(Collider2D& collider);
+    // The live body that `collider` belongs to (nearest on its object or an ancestor), or nullptr.
+    Body2D* BodyFor(const Collider2D& collider) const;
+    bool ColliderContains(const Collider2D& collider, Vec2 point);
+
+private:
+    static constexpr uint32_t kNone = 0xffffffffu;
+    class Hooks;  // Box2D's contact listener and filter
+
+    // One b2Body: for a Body2D, or the fixed body of one static collider.
+    struct BodyRec {
+        b2Body* body = nullptr;
+        Body2D* owner = nullptr;  // nullptr: the body of one static collider
+        Transform* transform = nullptr;
+        uint32_t sync = kNone;    // its entry in sync_
+        uint32_t moving = kNone;  // its entry in moving_ (not for static bodies)
+        Affine2 scaleFrame;   // the world matrix seen from the body's own frame: scale and skew
+        float x = 0, y = 0, angle = 0;  // the pose Box2D was given or reported last (radians)
+        std::vector<uint32_t> shapes;
+        bool live = false;
+    };
+    // One collider taking part; it has no fixture while it is sized down to nothing.
+    struct ShapeRec {
+        Collider2D* collider = nullptr;  // removed in the collider's OnDisable, before it can go
+        GameObject* object = nullptr;
+        b2Fixture* fixture = nullptr;
+        uint32_t id = 0;  // unique per registration; 0 = free slot
+        uint32_t body = kNone;
+        uint64_t relSig = 0;  // chain from the collider up to its body's transform (child colliders)
+        Affine2 shapeMatrix;  // collider units -> body frame, as the fixture was built
+        int layer = 0;
+        bool trigger = false;
+        bool child = false;  // on a descendant of its body's object
+        bool queuedMoved = false;
+        bool queuedDirty = false;
+        std::vector<uint32_t> pairs;
+    };
+    struct Pair {
+        uint32_t a = 0, b = 0;      // shape slots, a registered before b
+        uint32_t idA = 0, idB = 0;  // 0: free pair slot
+        bool box2d = false;    // Box2D has a touching contact for them
+        bool own = false;      // our own test found them overlapping (kinematic with static/kinematic)
+        bool entered = false;
+        bool trigger = false;  // the kind last reported
+    };
+    enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay };
+    struct Event {
+        uint32_t a, idA, b, idB;
+        EventKind kind;
+    };
+    struct ContactNote {
+        uint32_t a, idA, b, idB;
+        bool begin;
+    };
+    // The per-step checks walk these small dense arrays, not the records.
+    struct SyncEntry {
+        Transform* transform;
+        uint64_t sig;  // the transform chain's signature when Box2D last matched it
+        uint32_t rec;
+        uint32_t childShapes;  // shapes on descendants of the body's object
+    };
+    struct MovingEntry {
+        b2Body* body;
+        uint32_t rec;
+    };
+    struct SlotId {
+        uint32_t slot, id;
+    };
+    struct ExitNote {
+        Ref<Collider2D> partner;
+        Ref<GameObject> partnerBody;
+    };
+
+    uint32_t NewBodyRec();
+    void FreeBodyRec(uint32_t rec);
+    void CreateB2Body(uint32_t rec, const Body2D* owner);
+    uint32_t ResolveBody(const Collider2D& c) const;
+    void Attach(uint32_t shape);
+    void Detach(uint32_t shape);
+    void BuildFixture(uint32_t shape);
+    void DestroyFixture(uint32_t shape);
+    void Flush();
+    bool PushPose(uint32_t rec);
+    void CheckChildShape(uint32_t shape);
+    void WriteBack();
+    void MarkMoved(uint32_t shape);
+    void MarkDirty(uint32_t shape);
+    void WakeContacts(b2Body* body);
+    void WakeAround(b2Fixture* fixture);
+
+    uint32_t FindPair(uint32_t a, uint32_t b) const;
+    uint32_t FindOrAddPair(uint32_t a, uint32_t b);
+    void RemovePair(uint32_t pair);
+    void ApplyContactNotes();
+    void OwnOverlaps();
+    void Diff();
+    void Dispatch();
+    GameObject* BodyObjectOf(uint32_t shape) const;
+    void DeliverExitsNow(Collider2D& leaving, const Ref<GameObject>& leavingBody,
+                         const std::vector<ExitNote>& exits);
+    bool IsKinematic(const ShapeRec& s) const;
+    bool Queryable(const ShapeRec& s, uint32_t layerMask) const;
+
+    World& world_;
+    std::unique_ptr<b2World> b2world_;
+    std::unique_ptr<Hooks> hooks_;
+    std::vector<BodyRec> bodies_;
+    std::vector<uint32_t> freeBodies_;
+    std::vector<SyncEntry> sync_;
+    std::vector<MovingEntry> moving_;
+    // Whether the layer matrix keeps any two layers apart; if not, a layer change cannot change a
+    // contact and layers are not watched on every step.
+    bool layersMatter_ = false;
+    std::vector<ShapeRec> shapes_;
+    std::vector<uint32_t> freeShapes_;
+    std::vector<Pair> pairs_;
+    std::vector<uint32_t> freePairs_;
+    size_t livePairs_ = 0;
+    uint32_t nextId_ = 1;
+
+    std::vector<SlotId> toAttach_;
+    std::vector<Ref<Body2D>> newBodies_;
+    std::vector<uint32_t> moved_;  // shapes whose kinematic/static overlaps must be tested again
+    std::vector<SlotId> dirty_;    // shapes whose fixture must be rebuilt
+    std::vector<ContactNote> notes_;
+    std::vector<Event> events_, enters_, stays_;
+    std::vector<b2Fixture*> scratchFixtures_;
+    bool unloading_ = false;
+
+    friend class Body2D;
+    friend class Collider2D;
+};
+
+}  // namespace clover

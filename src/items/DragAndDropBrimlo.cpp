@@ -1,0 +1,273 @@
+#include "items/DragAndDropBrimlo.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "items/FridgeColliderController.h"
+#include "items/GroundDetect.h"
+#include "items/ShelfColliderController.h"
+#include "locations/barn/BarnIndoor.h"
+
+namespace clover {
+
+void DragAndDropBrimlo::Describe(TypeBuilder<DragAndDropBrimlo>& b) {
+    b.Field("draggingItem", &DragAndDropBrimlo::draggingItem)
+        .Field("draggedObject", &DragAndDropBrimlo::draggedObject)
+        .Field("touchOffset", &DragAndDropBrimlo::touchOffset)
+        .Field("ItemParent", &DragAndDropBrimlo::ItemParent)
+        .Field("CurrentScroll", &DragAndDropBrimlo::CurrentScroll)
+        .Field("recenetDropObject", &DragAndDropBrimlo::recenetDropObject)
+        .Field("draggedObjectParentReferance", &DragAndDropBrimlo::draggedObjectParentReferance)
+        .Field("swapInd", &DragAndDropBrimlo::swapInd)
+        .Field("canSwap", &DragAndDropBrimlo::canSwap)
+        .Op("DropItem", &DragAndDropBrimlo::DropItem)
+        .Op("Update_Z_Index", &DragAndDropBrimlo::Update_Z_Index)
+        .Op("SwapChildIndex", &DragAndDropBrimlo::SwapChildIndex);
+}
+
+bool DragAndDropBrimlo::HasInput() const {
+    const Input* input = world().GetService<Input>();
+    return input && input->held();
+}
+
+Vec2 DragAndDropBrimlo::CurrentTouchPosition() const {
+    const Input* input = world().GetService<Input>();
+    return input ? input->worldPosition() : Vec2{};
+}
+
+void DragAndDropBrimlo::SetScrolling(bool on) {
+    if (ScrollRect* scroll = CurrentScroll.Get()) scroll->horizontal = on;
+}
+
+void DragAndDropBrimlo::Update() {
+    if (HasInput()) {
+        DragOrPickUp();
+        return;
+    }
+    SetScrolling(true);
+    if (draggingItem) DropItem();
+}
+
+void DragAndDropBrimlo::DragOrPickUp() {
+    Vec2 p = CurrentTouchPosition();
+    if (draggedObject && draggingItem) {
+        DragStep(p);
+    } else {
+        PickUp(p);
+    }
+}
+
+void DragAndDropBrimlo::DragStep(Vec2 p) {
+    GameObject& item = *draggedObject;
+    Transform& t = item.transform();
+    SetScrolling(false);
+    Vec3 local = t.localPosition();
+    t.SetLocalPosition(Vec3{local.x, local.y, 1});
+    t.SetPosition(Vec3(p + touchOffset, 0));
+    GroundDetect* ground = item.GetComponent<GroundDetect>();
+    if (ground && ground->clampPos) {
+        t.SetAsLastSibling();
+        Vec3 l = t.localPosition();
+        t.SetLocalPosition(Vec3{Clamp(l.x, ground->minX, ground->maxX), Clamp(l.y, ground->minY, ground->maxY), 1});
+        return;
+    }
+    if (Body2D* body = item.GetComponent<Body2D>()) {
+        body->SetBodyType(BodyType2D::Kinematic);
+        body->SetGravityScale(1);
+    }
+    if (ItemParent) t.SetParent(&ItemParent->transform(), true);
+}
+
+void DragAndDropBrimlo::PickUp(Vec2 p) {
+    Physics2D* physics = world().GetService<Physics2D>();
+    if (!physics) return;
+    // A short ray from the pointer outwards; colliders under the pointer come first, topmost first.
+    Vec2 direction = p.Length() > 1e-6f ? p.Normalized() : Vec2{1, 0};
+    auto hits = physics->Raycast(p, direction, kPickRayLength, ~(1u << 2));
+    if (hits.empty() || !hits.front().collider) return;
+    GameObject& item = hits.front().collider->gameObject();
+    for (std::string_view tag : kNeverPicked)
+        if (item.CompareTag(tag)) return;
+
+    Transform& t = item.transform();
+    draggingItem = true;
+    draggedObject = item.ref();
+    if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(t);
+    t.SetRotationZ(0);
+    // Watering can (stops pouring) and seed bag (stops its seeds) join here with their components.
+    touchOffset = t.position().xy() - p;
+    draggedObjectParentReferance = t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>();
+    GroundDetect* ground = item.GetComponent<GroundDetect>();
+    if (!(ground && ground->clampPos) && ItemParent) {
+        t.SetParent(&ItemParent->transform(), true);
+        t.SetAsLastSibling();
+        if (ground) {
+            ground->conveirBeltMovement = false;
+            ground->oneTimeConvair = false;
+        }
+    }
+    if (Body2D* body = item.GetComponent<Body2D>()) body->SetSimulated(true);
+    if (Collider2D* collider = item.GetComponent<Collider2D>()) collider->SetTrigger(true);
+    // Characters (stand up) and dresses (unfold, leave the dummy) join here with their components.
+    if (t.childCount() > 0 && t.GetChild(0)->gameObject().CompareTag("Shadow"))
+        if (Image* shadow = t.GetChild(0)->gameObject().GetComponent<Image>()) shadow->SetEnabled(false);
+    if (ground) {
+        ground->isGrounded = false;
+        // Release from a character's holder spot joins here with the holder component.
+        if (FridgeColliderController* fridge = ground->myfridgeShelf.Get()) {
+            world().log().Trace("Yes Fridge");
+            if (Collider2D* c = fridge->GetComponent<Collider2D>()) c->SetTrigger(false);
+            fridge->isBusy = false;
+            ground->myfridgeShelf.Reset();
+        }
+        if (ShelfColliderController* shelf = ground->myShelf.Get()) {
+            if (Collider2D* c = shelf->GetComponent<Collider2D>()) c->SetTrigger(false);
+            shelf->isBusy = false;
+            ground->myShelf.Reset();
+        }
+    }
+    if (item.name().find("Egg") != std::string::npos) {
+        if (Image* own = item.GetComponent<Image>()) own->SetEnabled(false);
+        if (t.childCount() > 0)
+            if (Image* first = t.GetChild(0)->gameObject().GetComponent<Image>()) first->SetEnabled(true);
+    }
+    if (item.name() == "EmptyBottleForMilk")
+        if (BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>()) barn->isBottleAvailable = false;
+    PlaySound();
+    recenetDropObject.Reset();
+}
+
+void DragAndDropBrimlo::DropItem() {
+    GameObject* item = draggedObject.Get();
+    if (!item) return;
+    Transform& t = item->transform();
+    draggingItem = false;
+    Vec3 local = t.localPosition();
+    t.SetLocalPosition(Vec3{local.x, local.y, 1});
+    t.SetLocalEulerAngles({0, 0, 0});
+    if (Collider2D* collider = item->GetComponent<Collider2D>()) collider->SetTrigger(false);
+    GroundDetect* ground = item->GetComponent<GroundDetect>();
+
+    if (ground && ground->clampPos) {
+        ground->isGrounded = true;
+        if (item->name().find("Pony") != std::string::npos) Custum_Sorting(item);
+        draggedObject.Reset();
+        return;
+    }
+    // A folded dress shows its folded look here once dresses exist.
+    if (item->name() == "Towel" && ground) {
+        if (Body2D* body = item->GetComponent<Body2D>()) {
+            body->SetGravityScale(0);
+            body->SetVelocity({0, 0});
+        }
+        ground->RegenerateAfterBin();
+    }
+    if (t.childCount() > 0)
+        if (ParticleSystem* ps = t.GetChild(0)->gameObject().GetComponent<ParticleSystem>()) ps->Stop();
+    StopSound();
+    if (Body2D* body = item->GetComponent<Body2D>()) body->SetBodyType(BodyType2D::Dynamic);
+    recenetDropObject = item->ref();
+    draggedObject.Reset();
+    if (ground && ground->isGrounded) CheckChildIndexForDropItems(recenetDropObject.Get());
+    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("ItemDrop");
+}
+
+void DragAndDropBrimlo::CheckChildIndexForDropItems(GameObject* selectedObj) {
+    if (!ItemParent || !selectedObj) return;
+    Transform& parent = ItemParent->transform();
+    const int count = parent.childCount();
+    if (count < 2) return;
+    const float y = selectedObj->transform().localPosition().y;
+    // Downwards, so the last hit is the smallest index whose child stands strictly lower.
+    for (int i = count - 2; i >= 0; --i) {
+        if (y > parent.GetChild(i)->localPosition().y) {
+            swapInd = i;
+            canSwap = true;
+        }
+    }
+    int target = swapInd;
+    if (!canSwap) {
+        for (int i = 0; i < count; ++i)
+            if (parent.GetChild(i)->gameObject().name() == selectedObj->name()) {
+                swapInd = target = i;
+                break;
+            }
+    }
+    SwapChildIndex(target);
+    Update_Z_Index();
+}
+
+void DragAndDropBrimlo::SwapChildIndex(int otherInd) {
+    GameObject* moved = recenetDropObject.Get();
+    if (!moved) return;
+    if (canSwap) moved->transform().SetSiblingIndex(otherInd);
+    canSwap = false;
+    world().log().Trace("My Index After : {}", moved->transform().GetSiblingIndex());
+}
+
+void DragAndDropBrimlo::Update_Z_Index() {
+    if (!ItemParent) return;
+    Transform& parent = ItemParent->transform();
+    for (int i = 0; i < parent.childCount(); ++i) {
+        Transform* c = parent.GetChild(i);
+        Vec3 l = c->localPosition();
+        c->SetLocalPosition(Vec3{l.x, l.y, DepthOfChild(i)});
+    }
+}
+
+void DragAndDropBrimlo::Custum_Sorting(GameObject* pony_Temp) {
+    if (!pony_Temp) return;
+    world().log().Trace("Picked :{}", pony_Temp->name());
+    Transform* parent = pony_Temp->transform().parent();
+    if (!parent) return;
+    Transform* other = parent->Find(pony_Temp->name() == "Pony 1" ? "Pony 2" : "Pony 1");
+    if (other) {
+        if (pony_Temp->transform().localPosition().y > other->localPosition().y) {
+            other->SetAsLastSibling();
+        } else {
+            pony_Temp->transform().SetAsLastSibling();
+        }
+    }
+    for (int i = 0; i < parent->childCount(); ++i) {
+        Transform* c = parent->GetChild(i);
+        Vec3 l = c->localPosition();
+        c->SetLocalPosition(Vec3{l.x, l.y, DepthOfChild(i)});
+    }
+}
+
+void DragAndDropBrimlo::PlaySound() {
+    GameObject* item = draggedObject.Get();
+    AudioManager* audio = AudioManager::Instance(world());
+    if (!item || !audio) return;
+    const std::string& n = item->name();
+    if (n == "Cow") {
+        audio->Play("Cow");
+    } else if (n == "Pig") {
+        audio->Play("Piggy");
+    } else if (n == "Sheep") {
+        audio->Play("Sheep");
+    }
+    if (n.find("Trimmer") != std::string::npos) {
+        audio->Play("Trimmer");
+    } else if (n.find("Pony") != std::string::npos) {
+        audio->PlaySingleShot("Pony");
+    }
+}
+
+void DragAndDropBrimlo::StopSound() {
+    GameObject* item = draggedObject.Get();
+    AudioManager* audio = AudioManager::Instance(world());
+    if (!item || !audio) return;
+    if (item->name().find("Trimmer") != std::string::npos) audio->Stop("Trimmer");
+}
+
+}  // namespace clover

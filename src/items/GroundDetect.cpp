@@ -1,0 +1,277 @@
+#include "items/GroundDetect.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "items/DragAndDropBrimlo.h"
+#include "items/FridgeColliderController.h"
+#include "items/GroundLimits.h"
+#include "items/ShelfColliderController.h"
+#include "locations/barn/BarnIndoor.h"
+
+namespace clover {
+
+void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
+    b.Field("itemType", &GroundDetect::itemType)
+        .Field("isGrounded", &GroundDetect::isGrounded)
+        .Field("isFridgeItem", &GroundDetect::isFridgeItem)
+        .Field("characterCheck", &GroundDetect::characterCheck)
+        .Field("canCutLog", &GroundDetect::canCutLog)
+        .Field("canCookOnStove", &GroundDetect::canCookOnStove)
+        .Field("clampPos", &GroundDetect::clampPos)
+        .Field("minX", &GroundDetect::minX)
+        .Field("maxX", &GroundDetect::maxX)
+        .Field("minY", &GroundDetect::minY)
+        .Field("maxY", &GroundDetect::maxY)
+        .Field("myShelf", &GroundDetect::myShelf)
+        .Field("myfridgeShelf", &GroundDetect::myfridgeShelf)
+        .Field("myLocalScale", &GroundDetect::myLocalScale)
+        .Field("myInitinalPos", &GroundDetect::myInitinalPos)
+        .Field("myInitialParent", &GroundDetect::myInitialParent)
+        .Field("tempPosition", &GroundDetect::tempPosition)
+        .Field("drag", &GroundDetect::drag)
+        .Field("conveirBeltMovement", &GroundDetect::conveirBeltMovement)
+        .Field("oneTimeConvair", &GroundDetect::oneTimeConvair)
+        .Field("tempPos", &GroundDetect::tempPos)
+        .Field("printPos", &GroundDetect::printPos)
+        .Field("juiceWorkingStart", &GroundDetect::juiceWorkingStart)
+        .Op("RemoveGravity", &GroundDetect::RemoveGravity)
+        .Op("AddGravity", &GroundDetect::AddGravity)
+        .Op("MakeIstriggerCollider", &GroundDetect::MakeIstriggerCollider)
+        .Op("RegenerateAfterBin", &GroundDetect::RegenerateAfterBin)
+        .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum);
+}
+
+Body2D* GroundDetect::body() const { return GetComponent<Body2D>(); }
+Collider2D* GroundDetect::collider() const { return GetComponent<Collider2D>(); }
+
+Image* GroundDetect::ShadowImage() const {
+    const Transform& t = transform();
+    if (t.childCount() == 0) return nullptr;
+    GameObject& first = t.GetChild(0)->gameObject();
+    return first.CompareTag("Shadow") ? first.GetComponent<Image>() : nullptr;
+}
+
+void GroundDetect::StopMoving() {
+    if (Body2D* b = body()) {
+        b->SetGravityScale(0);
+        b->SetVelocity({0, 0});
+    }
+}
+
+void GroundDetect::Awake() {
+    Transform& t = transform();
+    myLocalScale = t.localScale();
+    myInitinalPos = t.localPosition();
+    myInitialParent = t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>();
+    tempPosition = t.position().xy();
+    drag = Ref<DragAndDropBrimlo>(world().FindObjectOfType<DragAndDropBrimlo>());
+    if (t.parent())
+        if (auto* shelf = t.parent()->gameObject().GetComponent<ShelfColliderController>()) {
+            myShelf = Ref<ShelfColliderController>(shelf);
+            shelf->isBusy = true;
+        }
+}
+
+void GroundDetect::PlaceInDrawOrder() {
+    if (DragAndDropBrimlo* d = drag.Get()) d->CheckChildIndexForDropItems(&gameObject());
+}
+
+void GroundDetect::Update() {
+    World& w = world();
+    Transform& t = transform();
+    DragAndDropBrimlo* d = drag.Get();
+    const bool dragged = d && d->draggedObject.Get() == &gameObject();
+
+    if (!isGrounded && !dragged) {
+        w.log().Trace("Ground Req :{}", gameObject().name());
+        Vec3 p = t.position();
+        if (characterCheck) {
+            if (GroundLimits::OnGroundCheckChar(w, p)) {
+                StopMoving();
+                isGrounded = true;
+                if (Collider2D* c = collider()) c->SetTrigger(true);
+                PlaceInDrawOrder();
+            }
+        } else if (GroundLimits::OnGroundCheck(w, p)) {
+            StopMoving();
+            Invoke("MakeIstriggerCollider", 0.03f);
+            isGrounded = true;
+            w.log().Trace("Yes Layering");
+            PlaceInDrawOrder();
+        }
+        GroundLimits* limits = w.FindObjectOfType<GroundLimits>();
+        if (limits && limits->lowerLeft && limits->upperRight) {
+            Vec3 lower = limits->lowerLeft->transform().position();
+            Vec3 upper = limits->upperRight->transform().position();
+            p = t.position();
+            if (p.y < lower.y) {
+                w.log().Trace("Fly Out from Scene");
+                StopMoving();
+                t.SetPosition(Vec3{p.x, lower.y + 0.1f, p.z});
+                isGrounded = true;
+                PlaceInDrawOrder();
+            }
+            p = t.position();
+            if (p.x < lower.x) {
+                w.log().Trace("Out From Left");
+                t.SetPosition(Vec3{lower.x + 0.5f, p.y, p.z});
+                PlaceInDrawOrder();
+            } else if (p.x > upper.x) {
+                w.log().Trace("Out From Right");
+                t.SetPosition(Vec3{upper.x - 0.5f, p.y, p.z});
+                PlaceInDrawOrder();
+            }
+        }
+    }
+
+    if (isGrounded) {
+        Vec2 now = t.position().xy();
+        if (tempPosition.y - now.y > 0.1f) {
+            StopMoving();
+            Invoke("MakeIstriggerCollider", 0.03f);
+            if (Image* shadow = ShadowImage()) {
+                w.log().Trace("Active Shadow");
+                shadow->SetEnabled(true);
+            }
+            tempPosition = now;
+        }
+        TractorRule();
+    }
+
+    ConveyorStep();
+    if (printPos) {
+        Vec3 l = t.localPosition();
+        w.log().Trace("Pos :({:.2f}, {:.2f}, {:.2f})", l.x, l.y, l.z);
+    }
+}
+
+void GroundDetect::TractorRule() {
+    Transform& t = transform();
+    if (gameObject().name() != "Tractor") return;
+    GameObject* home = myInitialParent.Get();
+    GameObject* parent = t.parent() ? &t.parent()->gameObject() : nullptr;
+    if (!home || parent == home) return;
+    Vec3 l = t.localPosition();
+    World& w = world();
+    w.log().Trace("1. {} / ({:.2f}, {:.2f}, {:.2f})", gameObject().name(), l.x, l.y, l.z);
+    if (l.x > -1136 && l.x < 500) {
+        w.log().Trace("2. {} / ({:.2f}, {:.2f}, {:.2f})", gameObject().name(), l.x, l.y, l.z);
+        if (l.y > -300) {
+            w.log().Trace("3.Working : {}", gameObject().name());
+            t.SetParent(&home->transform(), true);
+            t.SetAsFirstSibling();
+        }
+    }
+}
+
+void GroundDetect::ConveyorStep() {
+    if (!conveirBeltMovement) return;
+    BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>();
+    if (!barn || !barn->conveyerWorking) return;
+    Transform& t = transform();
+    Vec3 l = t.localPosition();
+    // Two local units a frame along the belt.
+    tempPos = {l.x + 2, l.y};
+    t.SetLocalPosition(Vec3{tempPos.x, tempPos.y, 0});
+    if (tempPos.x > 600) gameObject().SetActive(false);
+    world().log().Trace("Move : {}  ({:.2f}, {:.2f})", gameObject().name(), tempPos.x, tempPos.y);
+}
+
+void GroundDetect::RemoveGravity() {
+    if (Collider2D* c = collider()) c->SetTrigger(true);
+    if (Body2D* b = body()) {
+        b->SetBodyType(BodyType2D::Dynamic);
+        b->SetGravityScale(0);
+        b->SetVelocity({0, 0});
+    }
+    isGrounded = true;
+}
+
+void GroundDetect::AddGravity() {
+    if (Collider2D* c = collider()) c->SetTrigger(true);
+    if (Body2D* b = body()) {
+        b->SetBodyType(BodyType2D::Dynamic);
+        b->SetGravityScale(1);
+    }
+    isGrounded = false;
+    DragAndDropBrimlo* d = drag.Get();
+    if (!d || !d->ItemParent || d->ItemParent->transform().childCount() == 0) return;
+    if (!d->recenetDropObject) d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
+    d->CheckChildIndexForDropItems(&gameObject());
+}
+
+void GroundDetect::MakeIstriggerCollider() {
+    if (Collider2D* c = collider()) c->SetTrigger(true);
+}
+
+void GroundDetect::RegenerateAfterBin() { Regenerate(2.0f, false); }
+
+void GroundDetect::RegenerateAfterBin_Custum(int _time) { Regenerate(static_cast<float>(_time), true); }
+
+void GroundDetect::Regenerate(float delay, bool recordScale) {
+    Transform& t = transform();
+    if (GameObject* home = myInitialParent.Get()) t.SetParent(&home->transform(), true);
+    t.SetLocalPosition(myInitinalPos);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<GroundDetect> self(this);
+    tweens->Scale(t, myLocalScale, 0.5f).SetDelay(delay).OnComplete([self, recordScale] {
+        GroundDetect* g = self.Get();
+        if (!g) return;
+        if (Collider2D* c = g->collider()) {
+            c->SetEnabled(true);
+            c->SetTrigger(true);
+        }
+        if (Image* shadow = g->ShadowImage()) shadow->SetEnabled(true);
+        if (recordScale) g->myLocalScale = g->transform().localScale();
+    });
+}
+
+// ---- Contacts while a dropped item falls with a solid collider.
+
+void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge) {
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&spot.transform(), true);
+    if (shelf) {
+        myShelf = Ref<ShelfColliderController>(shelf);
+        shelf->isBusy = true;
+    }
+    if (fridge) {
+        myfridgeShelf = Ref<FridgeColliderController>(fridge);
+        fridge->isBusy = true;
+    }
+    if (Collider2D* c = spot.GetComponent<Collider2D>()) c->SetTrigger(true);
+    if (Tweens* tweens = world().GetService<Tweens>()) tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f);
+}
+
+void GroundDetect::OnCollisionEnter2D(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    if (auto* fridge = o.GetComponent<FridgeColliderController>()) {
+        if (myfridgeShelf) return;
+        if (!fridge->isBusy && isFridgeItem) TakeOntoSpot(o, nullptr, fridge);
+    }
+    if (auto* shelf = o.GetComponent<ShelfColliderController>())
+        if (!shelf->isBusy) TakeOntoSpot(o, shelf, nullptr);
+    if (o.name() == "Table") RemoveGravity();
+    world().log().Trace("Collision Layering");
+    PlaceInDrawOrder();
+    tempPosition = transform().position().xy();
+}
+
+void GroundDetect::OnCollisionStay2D(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    if (auto* fridge = o.GetComponent<FridgeColliderController>())
+        if (!fridge->isBusy && isFridgeItem) TakeOntoSpot(o, nullptr, fridge);
+    if (auto* shelf = o.GetComponent<ShelfColliderController>())
+        if (!shelf->isBusy) TakeOntoSpot(o, shelf, nullptr);
+    if (o.name().find("Shelf") != std::string::npos && !isGrounded) {
+        RemoveGravity();
+        transform().SetParent(&o.transform(), true);
+    }
+}
+
+}  // namespace clover

@@ -1,0 +1,79 @@
+#pragma once
+// The item body that every draggable object carries. It remembers the item's home (parent, local
+// position, scale), keeps its ground state, lets a loose item fall until it reaches the scene's
+// ground band, brings back items that left the scene, shows the shadow when an item comes to rest
+// lower than before, carries items along the barn's belt, and reacts to solid contacts (shelf
+// spots, fridge shelf spots, tables, shelf boards).
+//
+// The item's collider, 2D body and image sit on the item's own object; an optional first child
+// tagged "Shadow" carries its shadow image.
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "items/ItemType.h"
+
+namespace clover {
+
+class Body2D;
+class Collider2D;
+class DragAndDropBrimlo;
+class FridgeColliderController;
+class Image;
+class ShelfColliderController;
+
+class GroundDetect : public Component {
+public:
+    ItemType itemType = ItemType::itemNotDefine;
+    bool isGrounded = true;
+    bool isFridgeItem = false;
+    bool characterCheck = false;  // characters: the no-ground zones apply
+    bool canCutLog = false;
+    bool canCookOnStove = false;
+    // A clamped item stays under its own parent while dragged, inside this local rectangle.
+    bool clampPos = false;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    Ref<ShelfColliderController> myShelf;
+    Ref<FridgeColliderController> myfridgeShelf;
+    Vec3 myLocalScale{1, 1, 1};
+    Vec3 myInitinalPos{};  // home place (local)
+    Ref<GameObject> myInitialParent;
+    Vec2 tempPosition{};  // last resting world position, for the shadow rule
+    Ref<DragAndDropBrimlo> drag;
+    bool conveirBeltMovement = false;
+    bool oneTimeConvair = false;
+    Vec2 tempPos{};
+    bool printPos = false;
+    bool juiceWorkingStart = false;
+
+    static void Describe(TypeBuilder<GroundDetect>& b);
+
+    void Awake() override;
+    void Update() override;
+    void OnCollisionEnter2D(Collider2D& other) override;
+    void OnCollisionStay2D(Collider2D& other) override;
+
+    // Spots that take the item: trigger, no gravity, at rest where it is.
+    void RemoveGravity();
+    // Lets the item fall again and re-places it in the draw order.
+    void AddGravity();
+    void MakeIstriggerCollider();
+    // Home at once, then grows back to its scale over 0.5 s after 2 s (or `_time` seconds).
+    void RegenerateAfterBin();
+    void RegenerateAfterBin_Custum(int _time);
+
+    // The item's pieces on its own object (nullptr when absent).
+    Body2D* body() const;
+    Collider2D* collider() const;
+    // The first child's image when that child is tagged "Shadow".
+    Image* ShadowImage() const;
+    void StopMoving();  // gravity scale 0, velocity zero
+
+private:
+    void Regenerate(float delay, bool recordScale);
+    void PlaceInDrawOrder();
+    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge);
+    void ConveyorStep();
+    void TractorRule();
+};
+
+}  // namespace clover

@@ -1,0 +1,68 @@
+#include "platform/render/OffscreenTarget.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/World.h"
+
+namespace clover {
+
+OffscreenTarget::OffscreenTarget(World& world, int width, int height) : width_(width), height_(height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        error_ = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
+        return;
+    }
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, world);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    drawer_.reset();  // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void OffscreenTarget::Draw(Vec2 offset) {
+    if (!drawer_) return;
+    drawer_->Draw(width_, height_, offset);
+    SDL_RenderFlush(renderer_);
+}
+
+bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const {
+    if (!surface_) {
+        error = error_;
+        return false;
+    }
+    namespace fs = std::filesystem;
+    // Written beside the target and renamed over it, so a failed write leaves the old file.
+    std::string temp = path + ".tmp";
+    if (IMG_SavePNG(surface_, temp.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        std::remove(temp.c_str());
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        error = "cannot write " + path + ": " + ec.message();
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+uint32_t OffscreenTarget::Pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x];
+}
+
+}  // namespace clover

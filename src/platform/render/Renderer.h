@@ -1,0 +1,72 @@
+#pragma once
+// The world's picture as a service. With a window attached it draws and presents in every Draw
+// phase; without one (headless) it draws only when asked, into an offscreen surface. It also owns
+// the visible shake that stands in for vibration on machines without a rumble motor.
+//
+//   auto& renderer = world.AddService<Renderer>(world);
+//   renderer.AttachWindow(sdlRenderer);           // desktop: drawn every frame
+//   renderer.SaveScreenshot("shot.png", 1920, 1080, error);  // any time, window or not
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Service.h"
+#include "platform/render/SceneDrawer.h"
+
+struct SDL_Renderer;
+
+namespace clover {
+
+class OffscreenTarget;
+class World;
+
+class Renderer : public Service {
+public:
+    // The shake that replaces one short vibration: real seconds and pixels at 1080 pixels high.
+    static constexpr float kShakeSeconds = 0.25f;
+    static constexpr float kShakePixels = 7.0f;
+
+    explicit Renderer(World& world);
+    ~Renderer() override;
+
+    // Draws into `target` (a window's SDL renderer) in every Draw phase and presents it. The SDL
+    // renderer must outlive the attachment; nullptr detaches (and frees its textures).
+    void AttachWindow(SDL_Renderer* target);
+    bool hasWindow() const { return window_ != nullptr; }
+    // The window's drawer (nullptr when there is none).
+    SceneDrawer* windowDrawer() { return window_.get(); }
+
+    // The world as it is now, `width`×`height` pixels, offscreen. The surface and its textures
+    // are kept for the next picture of the same size.
+    OffscreenTarget& Offscreen(int width, int height);
+    // Offscreen(width, height) drawn and written as PNG. False with the reason.
+    bool SaveScreenshot(const std::string& path, int width, int height, std::string& error);
+
+    // Shakes the whole picture for `seconds` of real time, fading out.
+    void Shake(float seconds = kShakeSeconds);
+    bool shaking() const;
+    // The picture's offset in pixels now, for an output `height` pixels high.
+    Vec2 ShakeOffset(int height) const;
+
+    // Applied to the window and to offscreen pictures.
+    SceneDrawer::Options options;
+
+    void OnPhase(FramePhase phase) override;
+    // Pictures of the old scene are dropped; the next scene rasterises what it shows.
+    void OnSceneUnloading() override;
+
+private:
+    World& world_;
+    SDL_Renderer* windowTarget_ = nullptr;
+    std::unique_ptr<SceneDrawer> window_;
+    std::unique_ptr<OffscreenTarget> offscreen_;
+    double shakeStart_ = 0;
+    double shakeEnd_ = 0;
+};
+
+// A screenshot of `world` through its Renderer service, or through a temporary offscreen surface
+// when the world has none. False with the reason.
+bool SaveScreenshot(World& world, const std::string& path, int width, int height, std::string& error);
+
+}  // namespace clover

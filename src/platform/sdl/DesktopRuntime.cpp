@@ -1,0 +1,114 @@
+#include "platform/sdl/DesktopRuntime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/SdlPointerSource.h"
+
+namespace clover {
+
+DesktopRuntime::DesktopRuntime(World& world) : world_(world) {}
+
+DesktopRuntime::~DesktopRuntime() {
+    // The window's textures go before the window.
+    if (renderer_) renderer_->AttachWindow(nullptr);
+    if (Device* device = world_.GetService<Device>(); device && open_) device->onVisibleShake = nullptr;
+}
+
+bool DesktopRuntime::Open(const Options& options, std::string& error) {
+    SdlWindow::Options w;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = options.fullscreen;
+    w.vsync = options.vsync;
+    if (!window_.Open(w, error)) return false;
+    open_ = true;
+
+    renderer_ = world_.GetService<Renderer>();
+    if (!renderer_) renderer_ = &world_.AddService<Renderer>(world_);
+    renderer_->AttachWindow(window_.renderer());
+
+    if (Input* input = world_.GetService<Input>()) {
+        pointer_ = &input->UseSource<SdlPointerSource>();
+    } else {
+        world_.log().Error("No Input service: the window's mouse and touches go nowhere");
+    }
+    SyncScreenSize();
+
+    if (Device* device = world_.GetService<Device>()) {
+        Renderer* r = renderer_;
+        device->onVisibleShake = [r] { r->Shake(); };
+    }
+    if (AudioSystem* audio = world_.GetService<AudioSystem>(); audio && options.sound) {
+        std::string why;
+        if (auto mixer = MixerAudio::Open(world_.assets(), world_.log(), why))
+            audio->SetBackend(std::move(mixer));
+        else
+            world_.log().Trace("No sound device ({}): sound is simulated", why);
+    }
+    world_.log().Trace("Window open: {}x{} pixels, {}{}", static_cast<int>(window_.pixelSize().x),
+                       static_cast<int>(window_.pixelSize().y), window_.software() ? "software drawing" : "GPU drawing",
+                       window_.vsync() ? ", vsync" : "");
+    lastCounter_ = 0;
+    return true;
+}
+
+void DesktopRuntime::SyncScreenSize() {
+    Vec2 px = window_.pixelSize();
+    if (px.x <= 0 || px.y <= 0) return;
+    if (Input* input = world_.GetService<Input>(); input && !(input->screenSize() == px)) input->SetScreenSize(px);
+}
+
+void DesktopRuntime::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointer_)
+            pointer_->ReleaseAll();
+        if (window_.HandleEvent(e)) continue;
+        if (pointer_) pointer_->Feed(e, window_.pixelsPerPoint(), window_.pixelSize());
+    }
+    SyncScreenSize();
+}
+
+void DesktopRuntime::Frame() {
+    if (!open_) return;
+    uint64_t freq = SDL_GetPerformanceFrequency();
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (lastCounter_ != 0 && (!window_.vsync() || window_.minimised())) {
+        // Without vsync nothing paces the loop: wait out the rest of the shortest frame.
+        double elapsed = static_cast<double>(now - lastCounter_) / freq;
+        if (elapsed < kMinFrameSeconds) {
+            SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - elapsed) * 1000));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    lastDt_ = lastCounter_ == 0 ? static_cast<float>(kMinFrameSeconds)
+                                : static_cast<float>(static_cast<double>(now - lastCounter_) / freq);
+    lastCounter_ = now;
+    PumpEvents();
+    world_.Frame(lastDt_);  // the world caps a long frame (a dragged window) itself
+}
+
+int64_t DesktopRuntime::Run(int64_t maxFrames) {
+    int64_t frames = 0;
+    while (!closed() && (maxFrames <= 0 || frames < maxFrames)) {
+        Frame();
+        ++frames;
+    }
+    return frames;
+}
+
+bool DesktopRuntime::closed() const {
+    if (!open_ || window_.closeRequested()) return true;
+    const Device* device = world_.GetService<Device>();
+    return device && device->quitRequested();
+}
+
+}  // namespace clover

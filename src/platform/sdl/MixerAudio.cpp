@@ -1,0 +1,212 @@
+#include "platform/sdl/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+
+namespace clover {
+
+namespace {
+
+constexpr int kReservedStep = 32;
+constexpr int kPoolStep = 16;
+
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::Open(Assets& assets, Log& log, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudio> mixer(new MixerAudio(assets, log));
+    int channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    if (Mix_QuerySpec(&mixer->frequency_, &format, &channels) != 0)
+        mixer->bytesPerSecond_ = mixer->frequency_ * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    mixer->Grow(kReservedStep, kPoolStep);
+    return mixer;
+}
+
+MixerAudio::MixerAudio(Assets& assets, Log& log) : assets_(assets), log_(log) {}
+
+MixerAudio::~MixerAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [name, clip] : clips_)
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::Grow(int reserved, int pool) {
+    int newReserved = reservedCount_ + reserved;
+    int newTotal = total_ + reserved + pool;
+    Mix_AllocateChannels(newTotal);
+    // Pool channels that become reserved end the one-shots they were playing.
+    for (int c = reservedCount_; c < newReserved && c < total_; ++c) Mix_HaltChannel(c);
+    Mix_ReserveChannels(newReserved);
+    reservedCount_ = newReserved;
+    total_ = newTotal;
+    reserved_.resize(reservedCount_);
+    shots_.assign(total_, {});
+}
+
+MixerAudio::Clip* MixerAudio::Find(const AudioClipRef& clip) {
+    auto it = clips_.find(clip.name);
+    if (it != clips_.end()) return &it->second;
+    std::string ignored;
+    Load(clip, ignored);
+    return &clips_[clip.name];
+}
+
+bool MixerAudio::Load(const AudioClipRef& clip, std::string& error) {
+    if (auto it = clips_.find(clip.name); it != clips_.end()) {
+        if (!it->second.chunk) error = "it could not be read before";
+        return it->second.chunk != nullptr;
+    }
+    Clip& c = clips_[clip.name];
+    auto file = assets_.Resolve(AssetKind::AudioClip, clip.name, &error);
+    if (!file) return false;
+    if (file->extension() != ".wav") {
+        error = "only its recipe " + file->string() + " exists (the sounds are not built)";
+        return false;
+    }
+    c.chunk = Mix_LoadWAV(file->string().c_str());
+    if (!c.chunk) {
+        error = Mix_GetError();
+        return false;
+    }
+    c.seconds = bytesPerSecond_ > 0 ? static_cast<double>(c.chunk->alen) / bytesPerSecond_ : 0;
+    return true;
+}
+
+int MixerAudio::ReserveChannel() {
+    for (int c = 0; c < reservedCount_; ++c)
+        if (!reserved_[c].inUse) {
+            reserved_[c] = {};
+            reserved_[c].inUse = true;
+            return c;
+        }
+    int c = reservedCount_;
+    Grow(kReservedStep, 0);
+    reserved_[c].inUse = true;
+    return c;
+}
+
+void MixerAudio::ReleaseChannel(int channel) {
+    if (!Valid(channel)) return;
+    Stop(channel);
+    reserved_[channel] = {};
+}
+
+void MixerAudio::Play(int channel, const AudioClipRef& clip, float volume, bool loop) {
+    if (!Valid(channel)) return;
+    Reserved& r = reserved_[channel];
+    Clip* c = Find(clip);
+    Mix_HaltChannel(channel);
+    r.clip = clip.name;
+    r.started = now_;
+    r.length = c->seconds;
+    r.loop = loop;
+    r.wantsLoop = false;
+    if (!c->chunk) return;
+    Mix_Volume(channel, MixVolume(volume));
+    Mix_PlayChannel(channel, c->chunk, loop ? -1 : 0);
+}
+
+void MixerAudio::PlayOneShot(int channel, const AudioClipRef& clip, float volume) {
+    if (!Valid(channel)) return;
+    Clip* c = Find(clip);
+    if (!c->chunk) return;
+    int used = Mix_PlayChannel(-1, c->chunk, 0);
+    if (used < 0) {
+        // Every pool channel sounds: make more rather than drop the sound.
+        int first = total_;
+        Grow(0, kPoolStep);
+        used = Mix_PlayChannel(first, c->chunk, 0);
+    }
+    if (used < 0) {
+        log_.Trace("Sound \"{}\" not played: {}", clip.name, Mix_GetError());
+        return;
+    }
+    Mix_Volume(used, MixVolume(volume));
+    shots_[used] = {channel, clip.name};
+}
+
+void MixerAudio::Stop(int channel) {
+    if (!Valid(channel)) return;
+    Mix_HaltChannel(channel);
+    reserved_[channel].clip.clear();
+    reserved_[channel].wantsLoop = false;
+    for (int c = reservedCount_; c < total_; ++c)
+        if (shots_[c].owner == channel) {
+            Mix_HaltChannel(c);
+            shots_[c] = {};
+        }
+}
+
+bool MixerAudio::IsPlaying(int channel) const {
+    if (!Valid(channel)) return false;
+    if (Mix_Playing(channel) || reserved_[channel].wantsLoop) return true;
+    for (int c = reservedCount_; c < total_; ++c)
+        if (shots_[c].owner == channel && Mix_Playing(c)) return true;
+    return false;
+}
+
+void MixerAudio::SetVolume(int channel, float volume) {
+    if (Valid(channel)) Mix_Volume(channel, MixVolume(volume));
+}
+
+void MixerAudio::SetLoop(int channel, bool loop) {
+    if (!Valid(channel)) return;
+    Reserved& r = reserved_[channel];
+    if (r.loop == loop || r.clip.empty() || !Mix_Playing(channel)) {
+        r.loop = loop;
+        return;
+    }
+    if (!loop) {
+        // The mixer cannot change a playing loop: the current pass is allowed to finish.
+        double into = r.length > 0 ? std::fmod(now_ - r.started, r.length) : 0;
+        int ms = static_cast<int>(std::ceil((r.length - into) * 1000));
+        Mix_ExpireChannel(channel, std::max(1, ms));
+        r.loop = false;
+    } else {
+        r.wantsLoop = true;  // Advance starts it again, looping, when this pass ends
+    }
+}
+
+void MixerAudio::Advance(double realTime) {
+    now_ = realTime;
+    for (int c = 0; c < reservedCount_; ++c) {
+        Reserved& r = reserved_[c];
+        if (!r.inUse || !r.wantsLoop || Mix_Playing(c)) continue;
+        r.wantsLoop = false;
+        Clip* clip = Find(AudioClipRef(r.clip));
+        if (!clip->chunk) continue;
+        r.loop = true;
+        r.started = now_;
+        Mix_PlayChannel(c, clip->chunk, -1);
+    }
+}
+
+std::vector<std::string> MixerAudio::Playing() const {
+    std::vector<std::string> out;
+    for (int c = 0; c < reservedCount_; ++c)
+        if (reserved_[c].inUse && !reserved_[c].clip.empty() && Mix_Playing(c)) out.push_back(reserved_[c].clip);
+    for (int c = reservedCount_; c < total_; ++c)
+        if (shots_[c].owner >= 0 && Mix_Playing(c)) out.push_back(shots_[c].clip);
+    return out;
+}
+
+}  // namespace clover

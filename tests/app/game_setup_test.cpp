@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "app/GameSetup.h"
+#include "app/StateDump.h"
+#include "engine/audio/AudioSystem.h"
+
+using namespace clover;
+
+namespace {
+
+std::unique_ptr<World> Make(const char* folder) {
+    GameConfig c;
+    c.assetsDir = std::string(CLOVER_TEST_DIR) + "/data/app/" + folder;
+    c.consoleLog = false;
+    c.captureLog = true;
+    std::string error;
+    auto w = GameSetup::CreateWorld(c, error);
+    EXPECT_TRUE(w) << error;
+    return w;
+}
+
+std::vector<std::string> Roots(World& w) {
+    std::vector<std::string> out;
+    for (const Transform* t : w.roots()) out.push_back(t->gameObject().name());
+    return out;
+}
+
+}  // namespace
+
+TEST(GameSetup, AnotherSceneFirstGetsTheStartScenesSurvivors) {
+    for (const char* scene : {"other", "1"}) {
+        auto w = Make("survivors");
+        LoadResult r = GameSetup::OpenScene(*w, scene);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(w->sceneName(), "other");
+        EXPECT_EQ(w->buildIndex(), 1);
+        EXPECT_EQ(Roots(*w), (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"})) << scene;
+        EXPECT_NE(w->Find("Sound Service/Channel"), nullptr);
+        w->Frame(1.0f / 60);
+        EXPECT_EQ(w->GetService<AudioSystem>()->CountRequests("Play", "Cow"), 1);
+
+        // They stay through later scene changes, and a second switch builds them no second time.
+        ASSERT_TRUE(w->LoadSceneNow(0).ok);
+        ASSERT_TRUE(GameSetup::OpenScene(*w, "other").ok);
+        EXPECT_EQ(Roots(*w), (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"}));
+    }
+}
+
+TEST(GameSetup, TheStartSceneMakesItsOwnSurvivors) {
+    auto w = Make("survivors");
+    ASSERT_TRUE(GameSetup::OpenScene(*w, "").ok);
+    EXPECT_EQ(Roots(*w), (std::vector<std::string>{"Splash", "Sound Service", "Ad Service"}));
+    ASSERT_TRUE(w->LoadSceneNow("other").ok);
+    EXPECT_EQ(Roots(*w), (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"}));
+}
+
+TEST(GameSetup, SceneFaultsAreOneMessage) {
+    struct Case {
+        const char* folder;
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"survivors", "7", "no scene at build index 7"},
+        {"survivors", "pasture", "no scene named \"pasture\""},
+        {"survivors", "/nonexistent/scene.json", "no scene file /nonexistent/scene.json"},
+        {"broken_survivors", "other", "the services that survive scene changes: start.json"},
+    };
+    for (const Case& c : cases) {
+        auto w = Make(c.folder);
+        LoadResult r = GameSetup::OpenScene(*w, c.scene);
+        EXPECT_FALSE(r.ok) << c.scene;
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_EQ(w->roots().size(), 0u) << c.scene << " " << r.error;  // nothing half-built
+    }
+}

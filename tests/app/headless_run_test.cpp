@@ -1,0 +1,128 @@
+// The clover-farm program run from outside, headless, as tests and scene authors use it.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string output;  // stdout and stderr together
+};
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / fmt::format("clover-run-{}-{}", ::getpid(),
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    RunResult Run(const std::string& args) {
+        std::string out = (dir / "output.txt").string();
+        std::string cmd = fmt::format("cd '{}' && env -u DISPLAY -u WAYLAND_DISPLAY '{}' {} > '{}' 2>&1", dir.string(),
+                                      CLOVER_BINARY, args, out);
+        int status = std::system(cmd.c_str());
+        RunResult r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.output = Read(out);
+        return r;
+    }
+    std::string Read(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    static std::string Data(const std::string& name) { return std::string(CLOVER_TEST_DIR) + "/data/app/" + name; }
+
+    fs::path dir;
+};
+
+const json* Object(const json& dump, const std::string& path) {
+    for (const json& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(HeadlessRun, ScriptDragsAndTapsAndTheDumpShowsIt) {
+    RunResult r = Run(fmt::format("--headless --scene '{}' --script '{}' --dump end.json --screenshot end.png --seed 7",
+                                  Data("drag_scene.json"), Data("drag.script")));
+    ASSERT_EQ(r.code, 0) << r.output;
+    json d = json::parse(Read(dir / "end.json"));
+    EXPECT_EQ(d["scene"], "drag_scene");
+    EXPECT_EQ(d["frame"], 2 + 12 + 2 + 2);
+    const json* row = Object(d, "Canvas/Shelf/Row");
+    ASSERT_TRUE(row);
+    EXPECT_NEAR((*row)["localPosition"][0].get<double>(), -300, 0.01);  // 3 world units = 300 canvas units
+    EXPECT_EQ((*row)["parent"], "Canvas/Shelf");
+    EXPECT_EQ(d["sounds"]["requests"].size(), 1u);
+    EXPECT_EQ(d["sounds"]["requests"][0][1], "Play");
+    EXPECT_EQ(d["sounds"]["requests"][0][2], "Cow");
+    EXPECT_EQ(d["log"]["errors"], 0);
+    EXPECT_GT(fs::file_size(dir / "end.png"), 1000u);
+}
+
+TEST_F(HeadlessRun, BadInputExitsWithTwoAndNamesTheFault) {
+    Write("bad.script", "frames 1\n\nfly 3\n");
+    Write("missing.script", "frames 1\ntap \"Canvas/Nothing Here\"\n");
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--headless --script bad.script", "bad.script:3: unknown command \"fly\""},
+        {fmt::format("--headless --scene '{}' --script missing.script", Data("drag_scene.json")),
+         "missing.script:2: no object \"Canvas/Nothing Here\""},
+        {"--headless --scene 42", "no scene at build index 42"},
+        {"--headless --scene nowhere", "no scene named \"nowhere\""},
+        {fmt::format("--headless --scene '{}'", Data("drag.script")), "no scene named"},
+        {"--headless --frames lots", "--frames needs a whole number"},
+        {"--headless --network wifi", "--network is offline, lan or carrier"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(HeadlessRun, WithoutADisplayTheBareCommandPlaysTheDemo) {
+    RunResult r = Run("");
+    ASSERT_EQ(r.code, 0) << r.output;
+    fs::path shots = dir / "screenshots";
+    EXPECT_NE(r.output.find(fs::canonical(shots).string()), std::string::npos) << r.output;
+    int pictures = 0;
+    for (const auto& e : fs::directory_iterator(shots)) pictures += e.path().extension() == ".png";
+    EXPECT_GE(pictures, 2);
+}
+
+TEST_F(HeadlessRun, SettingsLastBetweenRunsInTheDataFolder) {
+    fs::path data = dir / "data";
+    RunResult r = Run(fmt::format("--headless --data-dir '{}' --frames 2", data.string()));
+    ASSERT_EQ(r.code, 0) << r.output;
+    // Nothing was set, so nothing needed writing; a damaged file is set aside and reported.
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << "{\"ConsentSet\": ";
+    r = Run(fmt::format("--headless --data-dir '{}' --frames 1", data.string()));
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("settings.json.damaged-"), std::string::npos) << r.output;
+}

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "ContactProbe.h"
+#include "TestWorld.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+
+using namespace clover;
+using namespace clover::test;
+
+namespace {
+
+constexpr float kStep = 0.02f;  // one frame = exactly one physics step
+
+// One scene object with a box collider and a probe; `body` is "dynamic", "kinematic" or "static".
+std::string Item(const std::string& name, float x, float y, const std::string& body, bool trigger,
+                 int layer = 0, float size = 1, float gravity = 0) {
+    std::string comps;
+    if (body != "static")
+        comps += fmt::format(R"({{"type": "Body2D", "bodyType": "{}", "gravityScale": {}}},)",
+                             body == "dynamic" ? "Dynamic" : "Kinematic", gravity);
+    comps += fmt::format(R"({{"type": "BoxCollider2D", "isTrigger": {}, "size": [{}, {}]}},)", trigger, size, size);
+    comps += R"({"type": "ContactProbe"})";
+    return fmt::format(R"({{"name": "{}", "layer": {}, "position": [{}, {}], "components": [{}]}})", name, layer, x, y,
+                       comps);
+}
+
+std::string Scene(const std::vector<std::string>& objects) {
+    std::string list;
+    for (const auto& o : objects) list += (list.empty() ? "" : ",") + o;
+    return R"({"objects": [)" + list + "]}";
+}
+
+Project ProjectWithout(int a, int b) {
+    Project p = TestProject();
+    p.layerMatrix[a] &= ~(1u << b);
+    p.layerMatrix[b] &= ~(1u << a);
+    return p;
+}
+
+Notes Pair(const char* what) { return {fmt::format("A {} B", what), fmt::format("B {} A", what)}; }
+
+}  // namespace
+
+// Which pairs report, and as which kind, for every pairing of body kinds, trigger flags and the
+// layer matrix: enter on the first step, stay on the next, exit (triggers only) on the first step
+// apart, then silence.
+TEST(Contacts, PairTable) {
+    struct Row {
+        const char* a;
+        const char* b;
+        bool reports;
+    };
+    const Row rows[] = {
+        {"dynamic", "dynamic", true},   {"dynamic", "kinematic", true}, {"dynamic", "static", true},
+        {"kinematic", "kinematic", true}, {"kinematic", "static", true}, {"static", "static", false},
+    };
+    for (const Row& row : rows) {
+        for (int triggers = 0; triggers < 4; ++triggers) {
+            for (bool meet : {true, false}) {
+                const bool ta = triggers & 1, tb = triggers & 2;
+                SCOPED_TRACE(fmt::format("{} {} / {} {} / layers {}", row.a, ta ? "trigger" : "solid", row.b,
+                                         tb ? "trigger" : "solid", meet ? "meet" : "do not meet"));
+                TestWorld w(Scene({Item("A", 0, 0, row.a, ta, 8), Item("B", 0.5f, 0, row.b, tb, meet ? 8 : 9)}),
+                            RegisterContactProbe, ProjectWithout(8, 9));
+                const bool on = row.reports && meet;
+                const std::string kind = ta || tb ? "Trigger" : "Collision";
+                w.Frames(1, kStep);
+                EXPECT_EQ(TakeNotes(w.world()), on ? Pair((kind + "Enter").c_str()) : Notes{});
+                w.Frames(1, kStep);
+                EXPECT_EQ(TakeNotes(w.world()), on ? Pair((kind + "Stay").c_str()) : Notes{});
+                w.Obj("B").transform().SetPosition(Vec2{5, 0});
+                w.Frames(1, kStep);
+                EXPECT_EQ(TakeNotes(w.world()), on && kind == "Trigger" ? Pair("TriggerExit") : Notes{});
+                w.Frames(1, kStep);
+                EXPECT_EQ(TakeNotes(w.world()), Notes{});
+            }
+        }
+    }
+}
+
+// What a change to an overlapping item (dynamic trigger over a static trigger spot) reports at
+// once and on the next step. Leaving physics ends the pair at once; changes that keep the two
+// overlapping never fake an exit or a new enter.
+TEST(Contacts, ChangesToAnOverlappingPair) {
+    struct Row {
+        const char* name;
+        std::function<void(TestWorld&)> act;
+        Notes now, next;
+    };
+    auto body = [](TestWorld& w) { return w.Obj("Item").GetComponent<Body2D>(); };
+    auto box = [](TestWorld& w, const char* o) { return w.Obj(o).GetComponent<BoxCollider2D>(); };
+    const Notes stay = {"Item TriggerStay Spot", "Spot TriggerStay Item"};
+    const Notes exit = {"Item TriggerExit Spot", "Spot TriggerExit Item"};
+    const Row rows[] = {
+        {"disable the collider", [&](TestWorld& w) { box(w, "Item")->SetEnabled(false); }, exit, {}},
+        {"disable the body: the collider is static now, and static pairs never report",
+         [&](TestWorld& w) { body(w)->SetEnabled(false); }, {}, exit},
+        {"deactivate the item", [](TestWorld& w) { w.Obj("Item").SetActive(false); }, {"Spot TriggerExit Item"}, {}},
+        // The item, being destroyed, hears nothing more; the spot hears its last stay, then the exit
+        // at the end of the frame.
+        {"destroy the item", [](TestWorld& w) { w->Destroy(w.Obj("Item")); }, {},
+         {"Spot TriggerExit Item", "Spot TriggerStay Item"}},
+        {"item turns solid", [&](TestWorld& w) { box(w, "Item")->SetTrigger(false); }, {}, stay},
+        {"both turn solid",
+         [&](TestWorld& w) {
+             box(w, "Item")->SetTrigger(false);
+             box(w, "Spot")->SetTrigger(false);
+         },
+         {}, {"Item CollisionStay Spot", "Spot CollisionStay Item"}},
+        {"rescale the item", [](TestWorld& w) { w.Obj("Item").transform().SetLocalScale({2, 2, 1}); }, {}, stay},
+        {"resize the spot", [&](TestWorld& w) { box(w, "Spot")->SetSize({3, 3}); }, {}, stay},
+        {"move the collider by its offset", [&](TestWorld& w) { box(w, "Item")->SetOffset({0.2f, 0}); }, {}, stay},
+        {"make the item kinematic", [&](TestWorld& w) { body(w)->SetBodyType(BodyType2D::Kinematic); }, {}, stay},
+        {"stop simulating the item", [&](TestWorld& w) { body(w)->SetSimulated(false); }, {}, exit},
+        {"move the item to a layer the spot does not meet", [](TestWorld& w) { w.Obj("Item").SetLayer(9); }, {},
+         exit},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true)}),
+                    RegisterContactProbe, ProjectWithout(0, 9));
+        w.Frames(2, kStep);
+        TakeNotes(w.world());
+        row.act(w);
+        EXPECT_EQ(TakeNotes(w.world()), row.now);
+        w.Frames(1, kStep);
+        EXPECT_EQ(TakeNotes(w.world()), row.next);
+    }
+}
+
+TEST(Contacts, ReEnabledColliderEntersAgainAndKinematicGoesBackToDynamicUnbroken) {
+    TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true)}),
+                RegisterContactProbe);
+    w.Frames(2, kStep);
+    auto* box = w.Obj("Item").GetComponent<BoxCollider2D>();
+    box->SetEnabled(false);
+    w.Frames(1, kStep);
+    TakeNotes(w.world());
+    box->SetEnabled(true);
+    w.Frames(1, kStep);
+    EXPECT_EQ(TakeNotes(w.world()), (Notes{"Item TriggerEnter Spot", "Spot TriggerEnter Item"}));
+    // Dynamic -> kinematic -> dynamic, one step each: Box2D drops and re-makes the contact each time.
+    auto* body = w.Obj("Item").GetComponent<Body2D>();
+    for (BodyType2D t : {BodyType2D::Kinematic, BodyType2D::Dynamic, BodyType2D::Kinematic}) {
+        body->SetBodyType(t);
+        w.Frames(1, kStep);
+        EXPECT_EQ(TakeNotes(w.world()), (Notes{"Item TriggerStay Spot", "Spot TriggerStay Item"}));
+    }
+}
+
+// Callbacks may disable or destroy what they hear about; the rest of the step's reports for that
+// pair are dropped and the exit comes once.
+TEST(Contacts, CallbacksThatDisableOrDestroy) {
+    {
+        TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true)}),
+                    RegisterContactProbe);
+        w.Obj("Spot").GetComponent<ContactProbe>()->onEnter = "disableOther";
+        w.Frames(1, kStep);
+        Notes n = TakeNotes(w.world());
+        EXPECT_EQ(std::count(n.begin(), n.end(), "Spot TriggerExit Item"), 1);
+        EXPECT_EQ(std::count(n.begin(), n.end(), "Item TriggerExit Spot"), 1);
+        w.Frames(2, kStep);
+        EXPECT_EQ(TakeNotes(w.world()), Notes{});
+    }
+    {
+        TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true),
+                           Item("Other", -0.3f, 0, "dynamic", true)}),
+                    RegisterContactProbe);
+        w.Obj("Item").GetComponent<ContactProbe>()->onEnter = "destroySelf";
+        w.Frames(1, kStep);
+        Notes n = TakeNotes(w.world());
+        EXPECT_NE(std::find(n.begin(), n.end(), "Spot TriggerExit Item"), n.end());
+        EXPECT_NE(std::find(n.begin(), n.end(), "Other TriggerExit Item"), n.end());
+        EXPECT_EQ(w->Find("Item"), nullptr);
+        w.Frames(1, kStep);
+        EXPECT_EQ(TakeNotes(w.world()), (Notes{"Other TriggerStay Spot", "Spot TriggerStay Other"}));
+    }
+}
+
+// A dragged item is a kinematic trigger moved through its transform; Box2D alone never reports
+// it against a static spot, and lets it fall asleep while it is held still.
+TEST(Contacts, DraggedKinematicTriggerSlidesOverAStaticSpot) {
+    TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", -3.1f, 0, "kinematic", true)}),
+                RegisterContactProbe);
+    std::vector<std::string> seen;
+    for (int k = 1; k <= 20; ++k) {
+        w.Obj("Item").transform().SetPosition(Vec2{-3.1f + 0.25f * static_cast<float>(k), 0});
+        w.Frames(1, kStep);
+        for (const auto& n : TakeNotes(w.world()))
+            if (n.starts_with("Spot")) seen.push_back(fmt::format("{} {}", k, n));
+        if (k == 12) {
+            // Held still over the spot long enough for Box2D to put it to sleep.
+            w.Frames(100, kStep);
+            const Notes held = TakeNotes(w.world());
+            EXPECT_EQ(held.size(), 200u);
+            EXPECT_FALSE(w.Obj("Item").GetComponent<Body2D>()->IsAwake());
+        }
+    }
+    std::vector<std::string> want = {"9 Spot TriggerEnter Item"};
+    for (int k = 10; k <= 16; ++k) want.push_back(fmt::format("{} Spot TriggerStay Item", k));
+    want.push_back("17 Spot TriggerExit Item");
+    EXPECT_EQ(seen, want);
+}
+
+TEST(Contacts, DynamicItemFallsOntoASolidBoxThenRestsOnIt) {
+    TestWorld w(Scene({Item("Shelf", 0, 0, "static", false, 0, 1), Item("Apple", 0, 3, "dynamic", false, 0, 1, 1)}),
+                RegisterContactProbe);
+    int frames = 0;
+    Notes first;
+    while (first.empty() && frames < 200) {
+        w.Frames(1, kStep);
+        ++frames;
+        first = TakeNotes(w.world());
+    }
+    EXPECT_EQ(first, (Notes{"Apple CollisionEnter Shelf", "Shelf CollisionEnter Apple"}));
+    EXPECT_GT(frames, 10);  // it fell for a while first
+    for (int i = 0; i < 60; ++i) {
+        w.Frames(1, kStep);
+        EXPECT_EQ(TakeNotes(w.world()), (Notes{"Apple CollisionStay Shelf", "Shelf CollisionStay Apple"}));
+    }
+    // Written back to the transform: resting on top of the shelf.
+    EXPECT_NEAR(w.Obj("Apple").transform().position().y, 1.0f, 0.03f);
+    EXPECT_NEAR(w.Obj("Apple").transform().position().x, 0.0f, 0.01f);
+}
+
+// The transform is the truth: a resting, sleeping body put somewhere else by code starts from there.
+TEST(Contacts, TransformMovesASleepingBody) {
+    TestWorld w(Scene({Item("Floor", 0, 0, "static", false, 0, 1), Item("Apple", 0, 1.01f, "dynamic", false, 0, 1, 1)}),
+                RegisterContactProbe);
+    w.Frames(120, kStep);
+    auto* body = w.Obj("Apple").GetComponent<Body2D>();
+    EXPECT_FALSE(body->IsAwake());
+    w.Obj("Apple").transform().SetPosition(Vec2{4, 2});
+    w.Frames(1, kStep);
+    EXPECT_TRUE(body->IsAwake());
+    EXPECT_NEAR(w.Obj("Apple").transform().position().x, 4.0f, 1e-4f);
+    EXPECT_LT(w.Obj("Apple").transform().position().y, 2.0f);
+    EXPECT_LT(body->velocity().y, 0.0f);
+}
+
+// A collider on a child of the body's object moves with the body; the callbacks reach both.
+TEST(Contacts, ChildColliderBelongsToTheBodyAndBothObjectsHear) {
+    TestWorld w(R"({"objects": [
+        {"name": "Spot", "components": [{"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactProbe"}]},
+        {"name": "Cart", "position": [3, 0], "components": [{"type": "Body2D", "gravityScale": 0}, {"type": "ContactProbe"}],
+         "children": [{"name": "Wheel", "position": [-3, 0],
+                       "components": [{"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactProbe"}]}]}
+    ]})",
+                RegisterContactProbe);
+    w.Frames(1, kStep);
+    EXPECT_EQ(w.Obj("Cart/Wheel").GetComponent<BoxCollider2D>()->attachedBody(), w.Obj("Cart").GetComponent<Body2D>());
+    EXPECT_EQ(TakeNotes(w.world()),
+              (Notes{"Cart TriggerEnter Spot", "Spot TriggerEnter Wheel", "Wheel TriggerEnter Spot"}));
+    w.Obj("Cart").GetComponent<Body2D>()->SetVelocity({50, 0});
+    w.Frames(3, kStep);
+    Notes n = TakeNotes(w.world());
+    EXPECT_NE(std::find(n.begin(), n.end(), "Spot TriggerExit Wheel"), n.end());
+    EXPECT_GT(w.Obj("Cart").transform().position().x, 4.0f);
+}
