@@ -6,11 +6,13 @@ using namespace clover;
 
 TEST(CommandLine, ReadsEveryOption) {
     Options o;
-    auto r = ParseCommandLine({"--headless", "--scene", "3", "--script", "s.script", "--frames", "5", "--dt", "0.02",
-                               "--screenshot", "a.png", "--dump", "d.json", "--log", "trace", "--network", "carrier",
-                               "--data-dir", "/tmp/cf", "--seed", "42", "--window", "800x600", "--fullscreen",
-                               "--ads", "test"},
-                              o);
+    auto r = ParseCommandLine(
+        {"--headless", "--scene", "3",     "--script",     "s.script", "--frames",
+         "5",          "--dt",    "0.02",  "--screenshot", "a.png",    "--dump",
+         "d.json",     "--log",   "trace", "--network",    "carrier",  "--data-dir",
+         "/tmp/cf",    "--seed",  "42",    "--window",     "800x600",  "--fullscreen",
+         "--ads",      "test"},
+        o);
     ASSERT_TRUE(r.run) << r.message;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.scene, "3");
@@ -32,9 +34,10 @@ TEST(CommandLine, ReadsEveryOption) {
 
 TEST(CommandLine, BadValuesExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--frames", "-3"},  {"--frames", "many"}, {"--dt", "0"},          {"--dt", "x"},
-        {"--log", "debug"},  {"--network", "wifi"}, {"--seed", "-1"},      {"--window", "800"},
-        {"--window", "1x1"}, {"--ads", "real"},     {"--screenshot", "a.jpg"}, {"--no-such-option"},
+        {"--frames", "-3"}, {"--frames", "many"},      {"--dt", "0"},
+        {"--dt", "x"},      {"--log", "debug"},        {"--network", "wifi"},
+        {"--seed", "-1"},   {"--window", "800"},       {"--window", "1x1"},
+        {"--ads", "real"},  {"--screenshot", "a.jpg"}, {"--no-such-option"},
     };
     for (const auto& args : cases) {
         Options o;

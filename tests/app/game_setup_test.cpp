@@ -34,7 +34,9 @@ TEST(GameSetup, AnotherSceneFirstGetsTheStartScenesSurvivors) {
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(w->sceneName(), "other");
         EXPECT_EQ(w->buildIndex(), 1);
-        EXPECT_EQ(Roots(*w), (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"})) << scene;
+        EXPECT_EQ(Roots(*w),
+                  (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"}))
+            << scene;
         EXPECT_NE(w->Find("Sound Service/Channel"), nullptr);
         w->Frame(1.0f / 60);
         EXPECT_EQ(w->GetService<AudioSystem>()->CountRequests("Play", "Cow"), 1);
@@ -42,7 +44,8 @@ TEST(GameSetup, AnotherSceneFirstGetsTheStartScenesSurvivors) {
         // They stay through later scene changes, and a second switch builds them no second time.
         ASSERT_TRUE(w->LoadSceneNow(0).ok);
         ASSERT_TRUE(GameSetup::OpenScene(*w, "other").ok);
-        EXPECT_EQ(Roots(*w), (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"}));
+        EXPECT_EQ(Roots(*w),
+                  (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"}));
     }
 }
 
@@ -51,7 +54,8 @@ TEST(GameSetup, TheStartSceneMakesItsOwnSurvivors) {
     ASSERT_TRUE(GameSetup::OpenScene(*w, "").ok);
     EXPECT_EQ(Roots(*w), (std::vector<std::string>{"Splash", "Sound Service", "Ad Service"}));
     ASSERT_TRUE(w->LoadSceneNow("other").ok);
-    EXPECT_EQ(Roots(*w), (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"}));
+    EXPECT_EQ(Roots(*w),
+              (std::vector<std::string>{"Sound Service", "Ad Service", "Main Camera", "Barn"}));
 }
 
 TEST(GameSetup, SceneFaultsAreOneMessage) {

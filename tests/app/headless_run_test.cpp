@@ -21,10 +21,11 @@ struct RunResult {
 };
 
 class HeadlessRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / fmt::format("clover-run-{}-{}", ::getpid(),
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              fmt::format("clover-run-{}-{}", ::getpid(),
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -32,8 +33,9 @@ protected:
 
     RunResult Run(const std::string& args) {
         std::string out = (dir / "output.txt").string();
-        std::string cmd = fmt::format("cd '{}' && env -u DISPLAY -u WAYLAND_DISPLAY '{}' {} > '{}' 2>&1", dir.string(),
-                                      CLOVER_BINARY, args, out);
+        std::string cmd =
+            fmt::format("cd '{}' && env -u DISPLAY -u WAYLAND_DISPLAY '{}' {} > '{}' 2>&1",
+                        dir.string(), CLOVER_BINARY, args, out);
         int status = std::system(cmd.c_str());
         RunResult r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -50,7 +52,9 @@ protected:
         std::ofstream(dir / name) << text;
         return dir / name;
     }
-    static std::string Data(const std::string& name) { return std::string(CLOVER_TEST_DIR) + "/data/app/" + name; }
+    static std::string Data(const std::string& name) {
+        return std::string(CLOVER_TEST_DIR) + "/data/app/" + name;
+    }
 
     fs::path dir;
 };
@@ -64,15 +68,17 @@ const json* Object(const json& dump, const std::string& path) {
 }  // namespace
 
 TEST_F(HeadlessRun, ScriptDragsAndTapsAndTheDumpShowsIt) {
-    RunResult r = Run(fmt::format("--headless --scene '{}' --script '{}' --dump end.json --screenshot end.png --seed 7",
-                                  Data("drag_scene.json"), Data("drag.script")));
+    RunResult r = Run(fmt::format(
+        "--headless --scene '{}' --script '{}' --dump end.json --screenshot end.png --seed 7",
+        Data("drag_scene.json"), Data("drag.script")));
     ASSERT_EQ(r.code, 0) << r.output;
     json d = json::parse(Read(dir / "end.json"));
     EXPECT_EQ(d["scene"], "drag_scene");
     EXPECT_EQ(d["frame"], 2 + 12 + 2 + 2);
     const json* row = Object(d, "Canvas/Shelf/Row");
     ASSERT_TRUE(row);
-    EXPECT_NEAR((*row)["localPosition"][0].get<double>(), -300, 0.01);  // 3 world units = 300 canvas units
+    EXPECT_NEAR((*row)["localPosition"][0].get<double>(), -300,
+                0.01);  // 3 world units = 300 canvas units
     EXPECT_EQ((*row)["parent"], "Canvas/Shelf");
     EXPECT_EQ(d["sounds"]["requests"].size(), 1u);
     EXPECT_EQ(d["sounds"]["requests"][0][1], "Play");
@@ -115,11 +121,11 @@ TEST_F(HeadlessRun, WithoutADisplayTheBareCommandPlaysTheDemo) {
     EXPECT_GE(pictures, 2);
 }
 
-TEST_F(HeadlessRun, SettingsLastBetweenRunsInTheDataFolder) {
+TEST_F(HeadlessRun, ADamagedSettingsFileIsReportedAtStart) {
     fs::path data = dir / "data";
     RunResult r = Run(fmt::format("--headless --data-dir '{}' --frames 2", data.string()));
     ASSERT_EQ(r.code, 0) << r.output;
-    // Nothing was set, so nothing needed writing; a damaged file is set aside and reported.
+    EXPECT_EQ(r.output, "");  // a fresh data folder: nothing to say
     fs::create_directories(data);
     std::ofstream(data / "settings.json") << "{\"ConsentSet\": ";
     r = Run(fmt::format("--headless --data-dir '{}' --frames 1", data.string()));

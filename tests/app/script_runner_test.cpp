@@ -9,7 +9,7 @@ namespace {
 
 // Records what a script does to the game, frame by frame.
 class FakeHost : public ScriptHost {
-public:
+  public:
     explicit FakeHost(World& w) : world_(w) {}
     World& world() override { return world_; }
     void Frame() override {
@@ -70,10 +70,12 @@ TEST(ScriptRunner, DragGlidesOverTenFramesBetweenWorldPositions) {
 TEST(ScriptRunner, PointerKeyAndFrameCommands) {
     test::TestWorld w(kScene);
     FakeHost host(w.world());
-    Play(host, "tap A\npress 3 4\nmove 5 6\nrelease\nkey back\nframes 2\nwait 0.5\nscreenshot s.png\n");
+    Play(host,
+         "tap A\npress 3 4\nmove 5 6\nrelease\nkey back\nframes 2\nwait 0.5\nscreenshot s.png\n");
     std::vector<std::string> head(host.log.begin(), host.log.begin() + 12);
-    EXPECT_EQ(head, (std::vector<std::string>{"down 1 2", "frame", "up 1 2", "frame", "down 3 4", "frame",
-                                              "move 5 6", "frame", "up 5 6", "frame", "back", "frame"}));
+    EXPECT_EQ(head,
+              (std::vector<std::string>{"down 1 2", "frame", "up 1 2", "frame", "down 3 4", "frame",
+                                        "move 5 6", "frame", "up 5 6", "frame", "back", "frame"}));
     EXPECT_EQ(host.Frames(), 6 + 2 + 30);
     EXPECT_EQ(host.log.back(), "shot out/s.png");
 }
@@ -81,9 +83,13 @@ TEST(ScriptRunner, PointerKeyAndFrameCommands) {
 TEST(ScriptRunner, FaultsNameTheLine) {
     test::TestWorld w(kScene);
     FakeHost host(w.world());
-    EXPECT_EQ(Play(host, "frames 1\ntap \"Box/Nothing\"\n", false).rfind("t.script:2: no object \"Box/Nothing\"", 0), 0u);
-    EXPECT_EQ(Play(host, "\ndrag A \"Gone\"\n", false).rfind("t.script:2: no object \"Gone\"", 0), 0u);
-    EXPECT_EQ(Play(host, "scene 99\n", false).rfind("t.script:1: no scene at build index 99", 0), 0u);
+    EXPECT_EQ(Play(host, "frames 1\ntap \"Box/Nothing\"\n", false)
+                  .rfind("t.script:2: no object \"Box/Nothing\"", 0),
+              0u);
+    EXPECT_EQ(Play(host, "\ndrag A \"Gone\"\n", false).rfind("t.script:2: no object \"Gone\"", 0),
+              0u);
+    EXPECT_EQ(Play(host, "scene 99\n", false).rfind("t.script:1: no scene at build index 99", 0),
+              0u);
     EXPECT_EQ(Play(host, "dump /x/y.json\n", false), "t.script:1: cannot write /x/y.json");
 }
 

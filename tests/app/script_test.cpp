@@ -31,11 +31,11 @@ log error
         Kind kind;
         int line;
     };
-    const Expect expected[] = {{Kind::Frames, 3},      {Kind::Wait, 4},        {Kind::Press, 5},
-                               {Kind::Move, 6},        {Kind::Release, 7},     {Kind::DragToObject, 8},
-                               {Kind::DragToPoint, 9}, {Kind::Tap, 10},        {Kind::KeyBack, 11},
-                               {Kind::Scene, 12},      {Kind::Screenshot, 13}, {Kind::Dump, 14},
-                               {Kind::Log, 15},        {Kind::Log, 16}};
+    const Expect expected[] = {
+        {Kind::Frames, 3},   {Kind::Wait, 4},         {Kind::Press, 5},       {Kind::Move, 6},
+        {Kind::Release, 7},  {Kind::DragToObject, 8}, {Kind::DragToPoint, 9}, {Kind::Tap, 10},
+        {Kind::KeyBack, 11}, {Kind::Scene, 12},       {Kind::Screenshot, 13}, {Kind::Dump, 14},
+        {Kind::Log, 15},     {Kind::Log, 16}};
     for (size_t i = 0; i < s.commands.size(); ++i) {
         EXPECT_EQ(s.commands[i].kind, expected[i].kind) << "command " << i;
         EXPECT_EQ(s.commands[i].line, expected[i].line) << "command " << i;

@@ -20,16 +20,18 @@ TEST(StateDump, HasTheDocumentedShape) {
 
     std::vector<std::string> keys;
     for (auto it = d.begin(); it != d.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "buildIndex", "frame", "time", "objects", "sounds", "log"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"scene", "buildIndex", "frame", "time", "objects",
+                                              "sounds", "log"}));
     EXPECT_EQ(d["frame"], 2);
     ASSERT_EQ(d["objects"].size(), 4u);  // depth-first, in draw order
     EXPECT_EQ(d["objects"][2]["path"], "Canvas/Off");
     const auto& door = d["objects"][3];
     std::vector<std::string> objectKeys;
     for (auto it = door.begin(); it != door.end(); ++it) objectKeys.push_back(it.key());
-    EXPECT_EQ(objectKeys, (std::vector<std::string>{"path", "name", "tag", "layer", "active", "activeInHierarchy",
-                                                    "parent", "siblingIndex", "localPosition", "position",
-                                                    "localScale", "localRotation", "components"}));
+    EXPECT_EQ(objectKeys, (std::vector<std::string>{"path", "name", "tag", "layer", "active",
+                                                    "activeInHierarchy", "parent", "siblingIndex",
+                                                    "localPosition", "position", "localScale",
+                                                    "localRotation", "components"}));
     EXPECT_EQ(door["path"], "Canvas/Door");
     EXPECT_EQ(door["tag"], "Item");
     EXPECT_EQ(door["layer"], 9);
@@ -46,7 +48,8 @@ TEST(StateDump, HasTheDocumentedShape) {
     const auto& comps = door["components"];
     EXPECT_EQ(comps["Button"]["onClick"][0]["target"], "Canvas/Door");  // references as paths
     EXPECT_EQ(comps["Button"]["interactable"], true);
-    EXPECT_EQ(comps["Camera"]["orthographicSize"].dump(), "0.3");  // floats written as the float had them
+    EXPECT_EQ(comps["Camera"]["orthographicSize"].dump(),
+              "0.3");                                 // floats written as the float had them
     EXPECT_EQ(comps["Camera[1]"]["enabled"], false);  // a second component of the same type
 
     EXPECT_TRUE(d["sounds"]["playing"].is_array());
@@ -55,7 +58,8 @@ TEST(StateDump, HasTheDocumentedShape) {
 }
 
 TEST(StateDump, ListsSoundRequestsAndPlayingClips) {
-    test::TestWorld w(R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "Cow", "loop": true}]}]})");
+    test::TestWorld w(
+        R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "clip": "Cow", "loop": true}]}]})");
     w.Frames(3);
     auto d = StateDump::Build(w.world());
     ASSERT_EQ(d["sounds"]["requests"].size(), 1u);

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
                  fmt::format("clover-settings-{}-{}", ::getpid(),
@@ -28,7 +28,9 @@ protected:
         ::chmod(folder.c_str(), 0755);
         fs::remove_all(folder);
     }
-    void Write(const std::string& text) { std::ofstream(folder / "settings.json", std::ios::binary) << text; }
+    void Write(const std::string& text) {
+        std::ofstream(folder / "settings.json", std::ios::binary) << text;
+    }
     std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
@@ -37,7 +39,8 @@ protected:
     }
     std::vector<std::string> Files() {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder))
+            out.push_back(e.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }

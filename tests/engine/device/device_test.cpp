@@ -9,7 +9,9 @@
 using namespace clover;
 
 namespace {
-HeadlessDevicePlatform& Platform(Device& d) { return static_cast<HeadlessDevicePlatform&>(d.platform()); }
+HeadlessDevicePlatform& Platform(Device& d) {
+    return static_cast<HeadlessDevicePlatform&>(d.platform());
+}
 }  // namespace
 
 TEST(Device, NetworkOverrideReplacesWhatTheMachineSays) {
@@ -53,7 +55,8 @@ TEST(Device, OpensOnlyWebAndStoreLinks) {
         opened += c.opens;
     }
     EXPECT_EQ(static_cast<int>(Platform(d).opened.size()), opened);
-    EXPECT_TRUE(w.Logged("device: refused to open \"file:///etc/passwd\": only http, https and store links open"));
+    EXPECT_TRUE(w.Logged(
+        "device: refused to open \"file:///etc/passwd\": only http, https and store links open"));
 }
 
 TEST(Device, VibrationShakesThePictureWhenNothingRumbles) {
@@ -86,7 +89,7 @@ TEST(Device, QuitScreenSleepAndMultiTouch) {
 namespace {
 // Storage that keeps its values in memory and fails when told to.
 class FlakyStorage : public SettingsStorage {
-public:
+  public:
     SettingsValues saved;
     bool failLoad = false, failSave = false;
     int saves = 0;

@@ -1,0 +1,85 @@
+// The house's frame (logic and physics, headless, trace off) and a stress copy of its free items.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/World.h"
+#include "game/GameTypes.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/Collider2D.h"
+#include "items/GroundDetect.h"
+
+using namespace clover;
+
+namespace {
+
+std::unique_ptr<World> MakeWorld() {
+    Project p;
+    std::string error;
+    Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error);
+    auto w = std::make_unique<World>(p, Assets(CLOVER_ASSETS_DIR, CLOVER_SOUND_DIR));
+    RegisterEngineTypes(w->types());
+    RegisterGameTypes(w->types());
+    InstallEngineServices(*w);
+    return w;
+}
+
+void BM_HouseFrame(benchmark::State& state) {
+    auto w = MakeWorld();
+    if (!w->LoadSceneNow("house").ok) state.SkipWithError("house did not load");
+    for (int i = 0; i < 60; ++i) w->Frame(1.0f / 60);
+    for (auto _ : state) w->Frame(1.0f / 60);
+}
+BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMicrosecond);
+
+// `count` copies of a free item spread over the floor of the house; `falling` of them start in
+// the air with their gravity on.
+void StressFrame(benchmark::State& state, bool falling) {
+    const int count = static_cast<int>(state.range(0));
+    auto w = MakeWorld();
+    if (!w->LoadSceneNow("house").ok) state.SkipWithError("house did not load");
+    GameObject* items = w->Find("Canvas/Scroll View/Content/Items");
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i) {
+        float x = -1800.0f + 3600.0f * static_cast<float>(i % 997) / 997.0f;
+        float y = falling ? 300.0f + static_cast<float>(i % 50) * 4 : -260.0f - static_cast<float>(i % 200);
+        list.push_back({{"name", "Stress" + std::to_string(i)}, {"layer", 9}, {"position", {x, y}},
+                        {"size", {120, 120}},
+                        {"components",
+                         {{{"type", "Image"}, {"sprite", "Apple"}},
+                          {{"type", "Body2D"}, {"gravityScale", falling ? 1 : 0}},
+                          {{"type", "BoxCollider2D"}, {"size", {100, 100}}, {"isTrigger", !falling}},
+                          {{"type", "GroundDetect"}, {"isGrounded", !falling}}}}});
+    }
+    if (!w->InstantiateJson({{"objects", list}}, "stress.json", &items->transform()).ok)
+        state.SkipWithError("stress items did not load");
+    for (int i = 0; i < 3; ++i) w->Frame(1.0f / 60);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (falling) {
+            // Lift everything back into the air so each measured frame has falling items.
+            for (Transform* t : items->transform().children())
+                if (auto* g = t->gameObject().GetComponent<GroundDetect>(); g && g->isGrounded) {
+                    Vec3 p = t->localPosition();
+                    t->SetLocalPosition(Vec3{p.x, 300, p.z});
+                    g->isGrounded = false;
+                    if (Body2D* b = g->body()) {
+                        b->SetGravityScale(1);
+                        b->SetVelocity({0, 0});
+                    }
+                    if (Collider2D* c = g->collider()) c->SetTrigger(false);
+                }
+        }
+        state.ResumeTiming();
+        w->Frame(1.0f / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_HouseRestingItems(benchmark::State& state) { StressFrame(state, false); }
+BENCHMARK(BM_HouseRestingItems)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_HouseFallingItems(benchmark::State& state) { StressFrame(state, true); }
+BENCHMARK(BM_HouseFallingItems)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

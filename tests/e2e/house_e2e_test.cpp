@@ -1,0 +1,92 @@
+// Plays the house through the headless runner, one script per behaviour, and checks the dump.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+const std::string kContent = "Canvas/Scroll View/Content";
+
+// Runs a script of tests/e2e in a fresh folder and returns its dump.
+Json Play(const std::string& script, const std::string& dumpName) {
+    fs::path dir = fs::temp_directory_path() / ("clover-e2e-" + script + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string cmd = "cd '" + dir.string() + "' && '" + CLOVER_BINARY + "' --headless --scene house --script '" +
+                      CLOVER_TEST_DIR + "/e2e/" + script + ".script' > run.log 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream log(dir / "run.log");
+    std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rc, 0) << output;
+    std::ifstream in(dir / dumpName);
+    if (!in) {
+        ADD_FAILURE() << "no dump " << dumpName << "\n" << output;
+        return Json::object();
+    }
+    Json dump = Json::parse(in);
+    EXPECT_EQ(dump["log"]["errors"], 0) << output;
+    fs::remove_all(dir);
+    return dump;
+}
+
+const Json* Object(const Json& dump, const std::string& path) {
+    for (const Json& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+size_t ChildCount(const Json& dump, const std::string& path) {
+    size_t n = 0;
+    for (const Json& o : dump["objects"])
+        if (o["parent"] == path) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(HouseE2E, ItemsRestOnTheWallShelfThePlankAndTheTable) {
+    Json dump = Play("house_table_and_shelves", "house-table.json");
+    const Json* ball = Object(dump, kContent + "/WallShelf/ShelfSpot1/Ball");
+    ASSERT_NE(ball, nullptr) << "the ball sits on the first shelf spot";
+    EXPECT_NEAR(ball->at("localPosition")[0].get<float>(), 0, 1e-3);
+    EXPECT_TRUE(Object(dump, kContent + "/WallShelf/ShelfSpot1")->at("components")["ShelfColliderController"]["isBusy"]);
+    ASSERT_NE(Object(dump, kContent + "/Shelf/Book"), nullptr) << "the plank named Shelf holds the book";
+    const Json* cup = Object(dump, kContent + "/Items/Cup");
+    ASSERT_NE(cup, nullptr);
+    EXPECT_TRUE(cup->at("components")["GroundDetect"]["isGrounded"]);
+    float tableTop = Object(dump, kContent + "/Table")->at("position")[1].get<float>() + 1.65f;
+    EXPECT_NEAR(cup->at("position")[1].get<float>(), tableTop + 0.55f, 0.25f) << "standing on the table top";
+}
+
+TEST(HouseE2E, TheMilkGoesBackIntoTheFridgeAndTheCarrotFallsThrough) {
+    Json dump = Play("house_fridge", "house-fridge.json");
+    ASSERT_NE(Object(dump, kContent + "/Fridge/FridgeSpot1L/MilkBottle"), nullptr);
+    EXPECT_TRUE(Object(dump, kContent + "/Fridge/FridgeSpot1L")->at("components")["FridgeColliderController"]["isBusy"]);
+    EXPECT_EQ(ChildCount(dump, kContent + "/Fridge/FridgeSpot1R"), 1u) << "the juice alone: a busy spot takes nothing";
+    const Json* carrot = Object(dump, kContent + "/Items/Carrot");
+    ASSERT_NE(carrot, nullptr) << "the carrot is no fridge item: no spot takes it";
+    EXPECT_LT(carrot->at("position")[1].get<float>(), 0.0f);
+    bool heard = false;
+    for (const Json& r : dump["sounds"]["requests"]) heard = heard || r[2] == "ItemDrop";
+    EXPECT_TRUE(heard);
+}
+
+TEST(HouseE2E, AnAppleThrownOutComesBackAndTheTowelGoesHome) {
+    Json dump = Play("house_towel_and_recovery", "house-towel.json");
+    const Json* apple = Object(dump, kContent + "/Items/Apple");
+    ASSERT_NE(apple, nullptr);
+    float leftMarker = Object(dump, kContent + "/LowerLeft")->at("position")[0].get<float>();
+    EXPECT_NEAR(apple->at("position")[0].get<float>(), leftMarker + 0.5f, 1e-3);
+    EXPECT_TRUE(apple->at("components")["GroundDetect"]["isGrounded"]);
+    const Json* towel = Object(dump, kContent + "/Items/Towel");
+    ASSERT_NE(towel, nullptr);
+    EXPECT_NEAR(towel->at("localPosition")[0].get<float>(), 900, 1e-2);
+    EXPECT_NEAR(towel->at("localPosition")[1].get<float>(), 120, 1e-2);
+}
