@@ -55,8 +55,7 @@ TweenHandle TweenHandle::OnStart(std::function<void()> callback) const {
 }
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
-    if (auto* r = owner_ ? owner_->Find(slot_, generation_) : nullptr)
-        owner_->functions_[slot_].onComplete = std::move(callback);
+    if (owner_ && owner_->Find(slot_, generation_)) owner_->functions_[slot_].onComplete = std::move(callback);
     return *this;
 }
 
