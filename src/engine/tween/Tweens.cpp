@@ -246,6 +246,10 @@ Vec3 Tweens::Read(const Record& r, const Functions& f) {
 }
 
 void Tweens::Write(Record& r, Functions& f, Vec3 v) {
+    if (r.kind == Kind::Float) {
+        if (f.set) f.set(v.x);
+        return;
+    }
     Transform& t = *r.transform;
     switch (r.kind) {
         case Kind::Position:
@@ -270,7 +274,6 @@ void Tweens::Write(Record& r, Functions& f, Vec3 v) {
             t.SetLocalScale(Masked(v, t.localScale(), r.axes));
             break;
         case Kind::Float:
-            if (f.set) f.set(v.x);
             break;
     }
 }
