@@ -6,12 +6,11 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
-#include "app/PointerFeed.h"
 #include "app/GameSetup.h"
+#include "app/PointerFeed.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
-#include "app/StateDump.h"
 #include "engine/device/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/DesktopRuntime.h"
@@ -31,6 +30,8 @@ bool HasDisplay() {
 namespace {
 
 constexpr const char* kDemoScript = "demo/demo.script";
+// The scene the demo script is written for.
+constexpr const char* kDemoScene = "sandbox";
 constexpr const char* kDemoFolder = "screenshots";
 
 int Fail(int code, const std::string& message) {
@@ -71,7 +72,8 @@ int RunProgram(const std::vector<std::string>& args) {
 
     std::unique_ptr<World> world = GameSetup::CreateWorld(config, error);
     if (!world) return Fail(2, error);
-    LoadResult loaded = GameSetup::OpenScene(*world, opt.scene);
+    LoadResult loaded =
+        GameSetup::OpenScene(*world, demo && opt.scene.empty() ? kDemoScene : opt.scene);
     if (!loaded.ok) return Fail(2, loaded.error);
 
     Session::Settings settings;
@@ -84,7 +86,9 @@ int RunProgram(const std::vector<std::string>& args) {
         std::error_code ec;
         settings.outputFolder = fs::absolute(kDemoFolder, ec);
         fs::create_directories(settings.outputFolder, ec);
-        if (ec) return Fail(1, fmt::format("cannot make the folder {}: {}", settings.outputFolder.string(), ec.message()));
+        if (ec)
+            return Fail(1, fmt::format("cannot make the folder {}: {}",
+                                       settings.outputFolder.string(), ec.message()));
         fmt::print("Clover Farm demo (no display): playing {} headless; screenshots go to {}/\n",
                    scriptFile.string(), settings.outputFolder.string());
     }
@@ -105,10 +109,12 @@ int RunProgram(const std::vector<std::string>& args) {
         // Headless pictures: the offscreen renderer, which also shows the vibration's shake.
         Renderer& renderer = world->GetService<Renderer>() ? *world->GetService<Renderer>()
                                                            : world->AddService<Renderer>(*world);
-        if (Device* device = world->GetService<Device>()) device->onVisibleShake = [&renderer] { renderer.Shake(); };
+        if (Device* device = world->GetService<Device>())
+            device->onVisibleShake = [&renderer] { renderer.Shake(); };
     }
-    Session session(*world, settings,
-                    desktop ? PointerFeed::Window(*world, *desktop) : PointerFeed::Scripted(*world));
+    Session session(
+        *world, settings,
+        desktop ? PointerFeed::Window(*world, *desktop) : PointerFeed::Scripted(*world));
     if (desktop) {
         session.frameOverride = [&desktop] { desktop->Frame(); };
         session.closedOverride = [&desktop] { return desktop->closed(); };
@@ -126,9 +132,11 @@ int RunProgram(const std::vector<std::string>& args) {
     }
 
     int code = 0;
-    if (!opt.screenshot.empty() && !session.Screenshot(opt.screenshot, error)) code = Fail(1, error);
+    if (!opt.screenshot.empty() && !session.Screenshot(opt.screenshot, error))
+        code = Fail(1, error);
     if (!opt.dump.empty() && !session.Dump(opt.dump, error)) code = Fail(1, error);
-    if (demo && code == 0) fmt::print("Clover Farm demo: done; screenshots in {}/\n", settings.outputFolder.string());
+    if (demo && code == 0)
+        fmt::print("Clover Farm demo: done; screenshots in {}/\n", settings.outputFolder.string());
     return code;
 }
 

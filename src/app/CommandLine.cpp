@@ -21,25 +21,31 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options& out) {
-    CLI::App cli{"Clover Farm: a pretend-play farm for small children.\n"
-                 "With --headless it runs without a display at a fixed frame time, as fast as it can.",
-                 "clover-farm"};
+    CLI::App cli{
+        "Clover Farm: a pretend-play farm for small children.\n"
+        "With --headless it runs without a display at a fixed frame time, as fast as it can.",
+        "clover-farm"};
     std::string dt, frames, logLevel, network, seed, window, ads;
-    cli.add_flag("--headless", out.headless, "run without a window, with simulated sound and an offscreen picture");
-    cli.add_option("--scene", out.scene, "the scene to play: build index, scene name or scene file");
+    cli.add_flag("--headless", out.headless,
+                 "run without a window, with simulated sound and an offscreen picture");
+    cli.add_option("--scene", out.scene,
+                   "the scene to play: build index, scene name or scene file");
     cli.add_option("--script", out.script, "a script of pointer and frame commands to play");
     cli.add_option("--frames", frames, "frames to run (after the script)");
     cli.add_option("--dt", dt, "seconds per frame of a headless run (default 1/60)");
     cli.add_option("--screenshot", out.screenshot, "write a picture of the last frame (PNG)");
     cli.add_option("--dump", out.dump, "write the state of the world at the end (JSON)");
     cli.add_option("--log", logLevel, "trace or error (default error)");
-    cli.add_option("--network", network, "offline, lan or carrier, in place of what the machine reports");
+    cli.add_option("--network", network,
+                   "offline, lan or carrier, in place of what the machine reports");
     cli.add_option("--data-dir", out.dataDir, "the folder for the settings file");
     cli.add_option("--seed", seed, "seed of the random numbers");
     cli.add_option("--window", window, "window size WxH (headless: the picture size)");
     cli.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 switches)");
-    cli.add_option("--ads", ads, "none (default) or test: the simulated ad network with test cards");
-    cli.add_flag("--demo", out.demo, "play the built-in demo headless, screenshots into ./screenshots/");
+    cli.add_option("--ads", ads,
+                   "none (default) or test: the simulated ad network with test cards");
+    cli.add_flag("--demo", out.demo,
+                 "play the built-in demo headless, screenshots into ./screenshots/");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -47,7 +53,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
     } catch (const CLI::CallForHelp&) {
         return {false, 0, cli.help()};
     } catch (const CLI::ParseError& e) {
-        return {false, 2, fmt::format("clover-farm: {}\nRun clover-farm --help for the options.", e.what())};
+        return {false, 2,
+                fmt::format("clover-farm: {}\nRun clover-farm --help for the options.", e.what())};
     }
     auto fail = [](std::string m) { return CommandLineResult{false, 2, "clover-farm: " + m}; };
 
@@ -56,14 +63,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         int n = 0;
         auto [p, ec] = std::from_chars(frames.data(), frames.data() + frames.size(), n);
         if (ec != std::errc() || p != frames.data() + frames.size() || n < 0)
-            return fail(fmt::format("--frames needs a whole number of frames, 0 or more, got \"{}\"", frames));
+            return fail(fmt::format(
+                "--frames needs a whole number of frames, 0 or more, got \"{}\"", frames));
         out.frames = n;
     }
     if (!dt.empty()) {
         char* end = nullptr;
         double v = std::strtod(dt.c_str(), &end);
         if (end != dt.c_str() + dt.size() || !std::isfinite(v) || v <= 0 || v > 1)
-            return fail(fmt::format("--dt needs seconds per frame above 0 and at most 1, got \"{}\"", dt));
+            return fail(
+                fmt::format("--dt needs seconds per frame above 0 and at most 1, got \"{}\"", dt));
         out.dt = static_cast<float>(v);
     }
     if (!logLevel.empty()) {
@@ -73,7 +82,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
     }
     if (!network.empty()) {
         out.network = ParseNetworkWord(network);
-        if (!out.network) return fail(fmt::format("--network is offline, lan or carrier, got \"{}\"", network));
+        if (!out.network)
+            return fail(fmt::format("--network is offline, lan or carrier, got \"{}\"", network));
     }
     if (!seed.empty()) {
         uint64_t s = 0;
@@ -83,9 +93,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         out.seed = s;
     }
     if (!window.empty() && !ParseWindowSize(window, out.windowWidth, out.windowHeight))
-        return fail(fmt::format("--window needs WIDTHxHEIGHT (64 to 16384 pixels each), got \"{}\"", window));
+        return fail(fmt::format("--window needs WIDTHxHEIGHT (64 to 16384 pixels each), got \"{}\"",
+                                window));
     if (!ads.empty()) {
-        if (ads != "none" && ads != "test") return fail(fmt::format("--ads is none or test, got \"{}\"", ads));
+        if (ads != "none" && ads != "test")
+            return fail(fmt::format("--ads is none or test, got \"{}\"", ads));
         out.testAds = ads == "test";
     }
     if (!out.screenshot.empty() && !out.screenshot.ends_with(".png"))

@@ -38,7 +38,7 @@ struct Options {
 };
 
 struct CommandLineResult {
-    bool run = false;    // false: exit with `exitCode` after printing `message`
+    bool run = false;  // false: exit with `exitCode` after printing `message`
     int exitCode = 0;
     std::string message;  // to stdout for --help, stderr otherwise
 };

@@ -22,7 +22,8 @@ namespace clover {
 namespace fs = std::filesystem;
 
 std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::string& error) {
-    fs::path assets = config.assetsDir.empty() ? fs::path(CLOVER_ASSETS_DIR) : fs::path(config.assetsDir);
+    fs::path assets =
+        config.assetsDir.empty() ? fs::path(CLOVER_ASSETS_DIR) : fs::path(config.assetsDir);
     Project project;
     if (!Project::Load(assets / "project.json", project, error)) return nullptr;
     auto world = std::make_unique<World>(std::move(project), Assets(assets, CLOVER_SOUND_DIR));
@@ -46,7 +47,8 @@ std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::str
             folder = config.dataDir;
         else if (!config.headless)
             folder = UserDataFolder(std::nullopt, why);
-        if (!why.empty()) w.log().Error("settings: {}; the game goes on with the settings in memory", why);
+        if (!why.empty())
+            w.log().Error("settings: {}; the game goes on with the settings in memory", why);
         if (!folder.empty()) settings->SetStorage(std::make_unique<SettingsFile>(folder));
     }
     if (config.testAds) {
@@ -62,15 +64,27 @@ std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::str
 namespace {
 
 bool AllDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool HasPersistentMarker(const Json& object) {
+bool ListsMarker(const Json& object) {
     auto it = object.find("components");
     if (it == object.end() || !it->is_array()) return false;
     return std::any_of(it->begin(), it->end(), [](const Json& c) {
         return c.is_object() && c.value("type", std::string()) == Persistent::kTypeName;
     });
+}
+
+// The marker on the root itself or on the template it is a copy of.
+bool HasPersistentMarker(World& world, const Json& object) {
+    if (!object.is_object()) return false;
+    if (ListsMarker(object)) return true;
+    auto prefab = object.find("prefab");
+    if (prefab == object.end() || !prefab->is_string()) return false;
+    std::string error;
+    const Json* t = world.assets().Json(AssetKind::Prefab, prefab->get<std::string>(), &error);
+    return t && t->is_object() && t->contains("object") && ListsMarker((*t)["object"]);
 }
 
 }  // namespace
@@ -82,10 +96,12 @@ LoadResult GameSetup::CreateSurvivors(World& world) {
     std::string error;
     if (!ReadJsonFile(file, data, error)) return {false, error, {}};
     if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
-        return {false, fmt::format("{}: expected {{\"objects\": [...]}}", file.filename().string()), {}};
+        return {false,
+                fmt::format("{}: expected {{\"objects\": [...]}}", file.filename().string()),
+                {}};
     Json survivors = Json::array();
     for (const Json& root : data["objects"]) {
-        if (!HasPersistentMarker(root)) continue;
+        if (!HasPersistentMarker(world, root)) continue;
         // A survivor that exists already (a second --scene switch) is not built twice.
         std::string name = root.value("name", std::string());
         if (!name.empty() && world.Find(name)) continue;
@@ -103,13 +119,16 @@ LoadResult GameSetup::OpenScene(World& world, const std::string& scene) {
         if (name.size() > 6) return {false, fmt::format("no scene at build index {}", name), {}};
         index = std::stoi(name);
         if (index >= static_cast<int>(project.buildList.size()))
-            return {false, fmt::format("no scene at build index {} (the build list has {})", index,
-                                       project.buildList.size()), {}};
+            return {false,
+                    fmt::format("no scene at build index {} (the build list has {})", index,
+                                project.buildList.size()),
+                    {}};
         name = project.buildList[static_cast<size_t>(index)];
     }
     bool isFile = name.ends_with(".json") || name.find('/') != std::string::npos;
     std::error_code ec;
-    if (isFile && !fs::is_regular_file(name, ec)) return {false, fmt::format("no scene file {}", name), {}};
+    if (isFile && !fs::is_regular_file(name, ec))
+        return {false, fmt::format("no scene file {}", name), {}};
     // A scene that does not exist gets no survivors either.
     if (!isFile && (!Assets::IsSafeName(name) ||
                     !fs::is_regular_file(world.assets().root() / "scenes" / (name + ".json"), ec)))

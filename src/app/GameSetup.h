@@ -28,7 +28,7 @@ struct GameConfig {
 };
 
 class GameSetup {
-public:
+  public:
     // nullptr with the reason when the project cannot be read.
     static std::unique_ptr<World> CreateWorld(const GameConfig& config, std::string& error);
 

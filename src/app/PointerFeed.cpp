@@ -12,19 +12,19 @@ namespace clover {
 namespace {
 
 class ScriptedFeed : public PointerFeed {
-public:
+  public:
     explicit ScriptedFeed(ScriptedPointer& p) : pointer_(p) {}
     void Down(Vec2 p) override { pointer_.Press(p); }
     void Move(Vec2 p) override { pointer_.Move(p); }
     void Up(Vec2 p) override { pointer_.Release(p); }
     void Back() override { pointer_.Back(); }
 
-private:
+  private:
     ScriptedPointer& pointer_;  // owned by the Input service
 };
 
 class WindowFeed : public PointerFeed {
-public:
+  public:
     WindowFeed(Input& input, DesktopRuntime& runtime) : input_(input), runtime_(runtime) {}
     void Down(Vec2 p) override { Button(SDL_MOUSEBUTTONDOWN, p); }
     void Up(Vec2 p) override { Button(SDL_MOUSEBUTTONUP, p); }
@@ -45,7 +45,7 @@ public:
         SDL_PushEvent(&e);
     }
 
-private:
+  private:
     // Window coordinates of a world point (mouse events come in those, not in pixels).
     Vec2 Points(Vec2 world) const {
         Vec2 px = input_.WorldToScreen(world);

@@ -14,7 +14,7 @@ class ScriptedPointer;
 class World;
 
 class PointerFeed {
-public:
+  public:
     virtual ~PointerFeed() = default;
     // World units.
     virtual void Down(Vec2 worldPoint) = 0;

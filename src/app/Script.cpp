@@ -33,7 +33,8 @@ bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& err
             }
             out.push_back({line.substr(i + 1, end - i - 1), true});
             i = end + 1;
-            if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#') {
+            if (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                line[i] != '#') {
                 error = "a quoted path must be followed by a space";
                 return false;
             }
@@ -65,7 +66,8 @@ bool WholeNumber(const Token& t, int& v) {
 using Kind = ScriptCommand::Kind;
 
 // Fills `c` from the words after the command name; false with a message.
-bool ParseArguments(const std::string& name, const std::vector<Token>& a, ScriptCommand& c, std::string& error) {
+bool ParseArguments(const std::string& name, const std::vector<Token>& a, ScriptCommand& c,
+                    std::string& error) {
     auto arity = [&](size_t n, const char* usage) {
         if (a.size() == n) return true;
         error = fmt::format("{} takes {}: {}", name, n == 0 ? "nothing" : "arguments", usage);
@@ -80,7 +82,8 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
         if (!arity(1, "frames N")) return false;
         c.kind = Kind::Frames;
         if (!WholeNumber(a[0], c.count) || c.count < 0) {
-            error = fmt::format("frames needs a whole number of frames, 0 or more, got \"{}\"", a[0].text);
+            error = fmt::format("frames needs a whole number of frames, 0 or more, got \"{}\"",
+                                a[0].text);
             return false;
         }
     } else if (name == "wait") {
@@ -107,7 +110,8 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
             c.path = a[0].text;
             if (!point(1, "drag \"PATH\" X Y")) return false;
         } else {
-            error = "drag takes an object and a target: drag \"PATH\" \"PATH\" or drag \"PATH\" X Y";
+            error =
+                "drag takes an object and a target: drag \"PATH\" \"PATH\" or drag \"PATH\" X Y";
             return false;
         }
         if (c.path.empty() || (c.kind == Kind::DragToObject && c.target.empty())) {
@@ -146,7 +150,8 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
             return false;
         }
         if (shot && !c.file.ends_with(".png")) {
-            error = fmt::format("screenshot writes PNG pictures: the file must end in .png, got \"{}\"", c.file);
+            error = fmt::format(
+                "screenshot writes PNG pictures: the file must end in .png, got \"{}\"", c.file);
             return false;
         }
     } else if (name == "log") {
@@ -165,7 +170,8 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
 
 }  // namespace
 
-bool Script::Parse(const std::string& text, const std::string& fileName, Script& out, std::string& error) {
+bool Script::Parse(const std::string& text, const std::string& fileName, Script& out,
+                   std::string& error) {
     Script s;
     s.file = fileName;
     std::istringstream in(text);
@@ -181,7 +187,8 @@ bool Script::Parse(const std::string& text, const std::string& fileName, Script&
         }
         if (tokens.empty()) continue;
         if (tokens[0].quoted) {
-            error = fmt::format("{}:{}: a line starts with a command, not a quoted path", fileName, number);
+            error = fmt::format("{}:{}: a line starts with a command, not a quoted path", fileName,
+                                number);
             return false;
         }
         ScriptCommand c;

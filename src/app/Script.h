@@ -28,18 +28,29 @@ namespace clover {
 
 struct ScriptCommand {
     enum class Kind {
-        Frames, Wait, Press, Move, Release, DragToObject, DragToPoint, Tap, KeyBack, Scene, Screenshot,
-        Dump, Log
+        Frames,
+        Wait,
+        Press,
+        Move,
+        Release,
+        DragToObject,
+        DragToPoint,
+        Tap,
+        KeyBack,
+        Scene,
+        Screenshot,
+        Dump,
+        Log
     };
     Kind kind = Kind::Frames;
     int line = 0;
-    int count = 0;        // frames N, scene INDEX
-    float seconds = 0;    // wait S
-    Vec2 point;           // press, move, drag to a point
-    std::string path;     // drag, tap: the object
-    std::string target;   // drag to an object
-    std::string file;     // screenshot, dump
-    bool trace = false;   // log
+    int count = 0;       // frames N, scene INDEX
+    float seconds = 0;   // wait S
+    Vec2 point;          // press, move, drag to a point
+    std::string path;    // drag, tap: the object
+    std::string target;  // drag to an object
+    std::string file;    // screenshot, dump
+    bool trace = false;  // log
 };
 
 struct Script {
@@ -47,7 +58,8 @@ struct Script {
     std::vector<ScriptCommand> commands;
 
     // False with "file:line: message" (or "file: message" when it cannot be read).
-    static bool Parse(const std::string& text, const std::string& fileName, Script& out, std::string& error);
+    static bool Parse(const std::string& text, const std::string& fileName, Script& out,
+                      std::string& error);
     static bool Load(const std::filesystem::path& file, Script& out, std::string& error);
 
     // "file:line: message".

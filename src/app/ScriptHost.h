@@ -12,7 +12,7 @@ namespace clover {
 class World;
 
 class ScriptHost {
-public:
+  public:
     virtual ~ScriptHost() = default;
     virtual World& world() = 0;
     // One frame of the run (at the fixed frame time when headless).

@@ -20,11 +20,12 @@ std::filesystem::path ScriptRunner::Output(const std::string& file) const {
     return folder.empty() ? p : folder / p;
 }
 
-bool ScriptRunner::ObjectPosition(const Script& script, const ScriptCommand& c, const std::string& path,
-                                  Vec2& out, std::string& error) {
+bool ScriptRunner::ObjectPosition(const Script& script, const ScriptCommand& c,
+                                  const std::string& path, Vec2& out, std::string& error) {
     GameObject* o = host_.world().Find(path);
     if (!o) {
-        error = script.At(c, fmt::format("no object \"{}\" in scene \"{}\"", path, host_.world().sceneName()));
+        error = script.At(
+            c, fmt::format("no object \"{}\" in scene \"{}\"", path, host_.world().sceneName()));
         return false;
     }
     out = o->transform().position().xy();
@@ -49,7 +50,8 @@ bool ScriptRunner::Step(const Script& script, const ScriptCommand& c, std::strin
             return true;
         case Kind::Wait: {
             double end = world.time().time() + c.seconds - 1e-6;
-            // With the time scale at 0 game time stands still: give up after the same span of real time.
+            // With the time scale at 0 game time stands still: give up after the same span of real
+            // time.
             double realEnd = world.time().realtimeSinceStartup() + c.seconds + 1.0;
             while (world.time().time() < end && world.time().realtimeSinceStartup() < realEnd)
                 if (!Frame()) return true;
@@ -73,7 +75,8 @@ bool ScriptRunner::Step(const Script& script, const ScriptCommand& c, std::strin
         case Kind::DragToPoint: {
             Vec2 from, to = c.point;
             if (!ObjectPosition(script, c, c.path, from, error)) return false;
-            if (c.kind == Kind::DragToObject && !ObjectPosition(script, c, c.target, to, error)) return false;
+            if (c.kind == Kind::DragToObject && !ObjectPosition(script, c, c.target, to, error))
+                return false;
             pointer_ = from;
             host_.PointerDown(from);
             if (!Frame()) return true;
@@ -112,7 +115,8 @@ bool ScriptRunner::Step(const Script& script, const ScriptCommand& c, std::strin
         case Kind::Dump: {
             std::string why;
             std::filesystem::path file = Output(c.file);
-            bool ok = c.kind == Kind::Screenshot ? host_.Screenshot(file, why) : host_.Dump(file, why);
+            bool ok =
+                c.kind == Kind::Screenshot ? host_.Screenshot(file, why) : host_.Dump(file, why);
             if (!ok) {
                 error = script.At(c, why);
                 return false;

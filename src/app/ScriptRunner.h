@@ -12,17 +12,17 @@
 namespace clover {
 
 class ScriptRunner {
-public:
+  public:
     static constexpr int kDragSteps = 10;
 
     explicit ScriptRunner(ScriptHost& host) : host_(host) {}
     // True when the script ran to its end (or the game quit); false with the message.
     bool Run(const Script& script, std::string& error);
 
-private:
+  private:
     bool Step(const Script& script, const ScriptCommand& c, std::string& error);
-    bool ObjectPosition(const Script& script, const ScriptCommand& c, const std::string& path, Vec2& out,
-                        std::string& error);
+    bool ObjectPosition(const Script& script, const ScriptCommand& c, const std::string& path,
+                        Vec2& out, std::string& error);
     // Runs one frame; false once the game stopped.
     bool Frame();
     std::filesystem::path Output(const std::string& file) const;

@@ -24,7 +24,8 @@ void Session::Frame() {
 }
 
 Vec2 Session::ReferenceScreenPoint(World& world, Vec2 p) {
-    if (Input* input = world.GetService<Input>()) return AdClient::ToReferenceScreen(*input, input->WorldToScreen(p));
+    if (Input* input = world.GetService<Input>())
+        return AdClient::ToReferenceScreen(*input, input->WorldToScreen(p));
     Vec2 size = world.project().referenceResolution;
     if (Camera* cam = Camera::Main(world)) return cam->WorldToScreen(p, size);
     float k = world.project().canvasUnitsPerWorldUnit;
@@ -67,7 +68,8 @@ void Session::BackKey() {
 }
 
 bool Session::Screenshot(const std::filesystem::path& file, std::string& error) {
-    return SaveScreenshot(world_, file.string(), settings_.pictureWidth, settings_.pictureHeight, error);
+    return SaveScreenshot(world_, file.string(), settings_.pictureWidth, settings_.pictureHeight,
+                          error);
 }
 
 bool Session::Dump(const std::filesystem::path& file, std::string& error) {

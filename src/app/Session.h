@@ -16,7 +16,7 @@ class PointerFeed;
 class World;
 
 class Session : public ScriptHost {
-public:
+  public:
     struct Settings {
         float dt = 1.0f / 60.0f;
         int pictureWidth = 1920;  // screenshots
@@ -47,7 +47,7 @@ public:
     // A world point on the reference screen (1920×1080, origin top left), through the main camera.
     static Vec2 ReferenceScreenPoint(World& world, Vec2 worldPoint);
 
-private:
+  private:
     // True when a full-screen ad took the pointer event.
     bool AdCardTakes(Vec2 worldPoint, bool down);
 

@@ -14,11 +14,11 @@ namespace clover {
 namespace {
 
 class WorldDumpContext : public DumpContext {
-public:
+  public:
     explicit WorldDumpContext(const World& world) : world_(world) {}
     std::string PathOf(const GameObject* object) const override { return world_.PathOf(object); }
 
-private:
+  private:
     const World& world_;
 };
 
@@ -28,13 +28,16 @@ using OJson = nlohmann::ordered_json;
 void RoundFloats(OJson& j) {
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (std::isfinite(d)) j = std::strtod(fmt::format("{}", static_cast<float>(d)).c_str(), nullptr);
+        if (std::isfinite(d))
+            j = std::strtod(fmt::format("{}", static_cast<float>(d)).c_str(), nullptr);
     } else if (j.is_array() || j.is_object()) {
         for (auto& e : j) RoundFloats(e);
     }
 }
 
-OJson V3(Vec3 v) { return OJson::array({v.x, v.y, v.z}); }
+OJson V3(Vec3 v) {
+    return OJson::array({v.x, v.y, v.z});
+}
 
 void DumpObject(World& world, const WorldDumpContext& ctx, const GameObject& o, OJson& out) {
     const Transform& t = o.transform();
@@ -82,7 +85,8 @@ OJson StateDump::Build(World& world) {
     OJson playing = OJson::array(), requests = OJson::array();
     if (AudioSystem* audio = world.GetService<AudioSystem>()) {
         for (const std::string& name : audio->backend().Playing()) playing.push_back(name);
-        for (const AudioRequest& r : audio->requests()) requests.push_back(OJson::array({r.time, r.kind, r.name}));
+        for (const AudioRequest& r : audio->requests())
+            requests.push_back(OJson::array({r.time, r.kind, r.name}));
     }
     d["sounds"]["playing"] = std::move(playing);
     d["sounds"]["requests"] = std::move(requests);
@@ -90,7 +94,8 @@ OJson StateDump::Build(World& world) {
     return d;
 }
 
-bool WriteFileReplacing(const std::filesystem::path& file, const std::string& text, std::string& error) {
+bool WriteFileReplacing(const std::filesystem::path& file, const std::string& text,
+                        std::string& error) {
     std::filesystem::path temp = file;
     temp += ".tmp";
     {

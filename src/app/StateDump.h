@@ -24,14 +24,16 @@ namespace clover {
 class World;
 
 class StateDump {
-public:
+  public:
     // Keys in the order above; component fields in the order their type describes them.
     static nlohmann::ordered_json Build(World& world);
-    // Writes Build(world), indented, replacing the file only with a complete one. False with the reason.
+    // Writes Build(world), indented, replacing the file only with a complete one. False with the
+    // reason.
     static bool Write(World& world, const std::filesystem::path& file, std::string& error);
 };
 
 // Writes `text` to a temporary file beside `file`, then renames it over `file`.
-bool WriteFileReplacing(const std::filesystem::path& file, const std::string& text, std::string& error);
+bool WriteFileReplacing(const std::filesystem::path& file, const std::string& text,
+                        std::string& error);
 
 }  // namespace clover

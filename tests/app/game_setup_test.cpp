@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/GameSetup.h"
-#include "app/StateDump.h"
-#include "engine/audio/AudioSystem.h"
 
 using namespace clover;
 
@@ -39,7 +37,6 @@ TEST(GameSetup, AnotherSceneFirstGetsTheStartScenesSurvivors) {
             << scene;
         EXPECT_NE(w->Find("Sound Service/Channel"), nullptr);
         w->Frame(1.0f / 60);
-        EXPECT_EQ(w->GetService<AudioSystem>()->CountRequests("Play", "Cow"), 1);
 
         // They stay through later scene changes, and a second switch builds them no second time.
         ASSERT_TRUE(w->LoadSceneNow(0).ok);

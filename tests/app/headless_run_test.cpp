@@ -123,12 +123,15 @@ TEST_F(HeadlessRun, WithoutADisplayTheBareCommandPlaysTheDemo) {
 
 TEST_F(HeadlessRun, ADamagedSettingsFileIsReportedAtStart) {
     fs::path data = dir / "data";
-    RunResult r = Run(fmt::format("--headless --data-dir '{}' --frames 2", data.string()));
+    const std::string scene = Data("drag_scene.json");
+    RunResult r = Run(
+        fmt::format("--headless --scene '{}' --data-dir '{}' --frames 2", scene, data.string()));
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output, "");  // a fresh data folder: nothing to say
     fs::create_directories(data);
     std::ofstream(data / "settings.json") << "{\"ConsentSet\": ";
-    r = Run(fmt::format("--headless --data-dir '{}' --frames 1", data.string()));
+    r = Run(
+        fmt::format("--headless --scene '{}' --data-dir '{}' --frames 1", scene, data.string()));
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("settings.json.damaged-"), std::string::npos) << r.output;
 }

@@ -14,7 +14,8 @@ void AdClient::OnPhase(FramePhase phase) {
     // A press on a full-screen card's close button closes it (the Input phase has read the
     // pointer already: the Input service is installed before this one).
     Input* input = world_.GetService<Input>();
-    if (input && input->wentDown() && network_->card()) network_->PressCard(ToReferenceScreen(*input, input->screenPosition()));
+    if (input && input->wentDown() && network_->card())
+        network_->PressCard(ToReferenceScreen(*input, input->screenPosition()));
 }
 
 Vec2 AdClient::ToReferenceScreen(const Input& input, Vec2 pixels) {

@@ -14,7 +14,7 @@ class Input;
 class World;
 
 class AdClient : public Service {
-public:
+  public:
     AdClient(World& world, std::unique_ptr<AdNetwork> network);
     AdNetwork& network() { return *network_; }
     const AdNetwork& network() const { return *network_; }
@@ -27,7 +27,7 @@ public:
     // Output pixels (origin top left) to the reference screen.
     static Vec2 ToReferenceScreen(const Input& input, Vec2 pixels);
 
-private:
+  private:
     World& world_;
     std::unique_ptr<AdNetwork> network_;
 };

@@ -10,13 +10,21 @@ void AdNetwork::Consent(int partner, const char* setting, std::string value) {
     consents_.push_back({partner, setting, std::move(value)});
 }
 
-void AdNetwork::SetDataUseConsent(bool consent) { Consent(1, "dataUseConsent", consent ? "true" : "false"); }
-void AdNetwork::SetHasUserConsent(bool consent) { Consent(2, "hasUserConsent", consent ? "true" : "false"); }
+void AdNetwork::SetDataUseConsent(bool consent) {
+    Consent(1, "dataUseConsent", consent ? "true" : "false");
+}
+void AdNetwork::SetHasUserConsent(bool consent) {
+    Consent(2, "hasUserConsent", consent ? "true" : "false");
+}
 void AdNetwork::SetGdprConsentMetadata(bool consent) {
     Consent(3, "gdprConsentMetadata", consent ? "true" : "false");
 }
-void AdNetwork::SetGdprRequired(bool required) { Consent(4, "gdprRequired", required ? "true" : "false"); }
-void AdNetwork::SetGdprConsentString(const std::string& consent) { Consent(4, "gdprConsentString", consent); }
+void AdNetwork::SetGdprRequired(bool required) {
+    Consent(4, "gdprRequired", required ? "true" : "false");
+}
+void AdNetwork::SetGdprConsentString(const std::string& consent) {
+    Consent(4, "gdprConsentString", consent);
+}
 
 void AdNetwork::Record(AdFormat format, const std::string& unitId, const AdRequest& request) {
     requests_.push_back({now_, format, unitId, request});

@@ -26,7 +26,8 @@ struct RecordedAdRequest {
 // One consent handed to a mediation partner, in the order the calls came.
 struct PartnerConsent {
     int partner = 0;      // 1..4
-    std::string setting;  // "dataUseConsent", "hasUserConsent", "gdprConsentMetadata", "gdprRequired", "gdprConsentString"
+    std::string setting;  // "dataUseConsent", "hasUserConsent", "gdprConsentMetadata",
+                          // "gdprRequired", "gdprConsentString"
     std::string value;    // "true", "false" or the consent string
 };
 
@@ -58,7 +59,7 @@ struct AdBannerView {
 };
 
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork();
 
     // "none" or "test".
@@ -71,10 +72,10 @@ public:
     bool pauseOnBackground() const { return pauseOnBackground_; }
 
     // The mediation partners' consent switches, in the partners' own terms.
-    void SetDataUseConsent(bool consent);        // partner 1
-    void SetHasUserConsent(bool consent);        // partner 2
-    void SetGdprConsentMetadata(bool consent);   // partner 3
-    void SetGdprRequired(bool required);         // partner 4
+    void SetDataUseConsent(bool consent);                   // partner 1
+    void SetHasUserConsent(bool consent);                   // partner 2
+    void SetGdprConsentMetadata(bool consent);              // partner 3
+    void SetGdprRequired(bool required);                    // partner 4
     void SetGdprConsentString(const std::string& consent);  // partner 4
 
     virtual std::shared_ptr<BannerAd> CreateBanner(const std::string& unitId, AdSize size,
@@ -96,13 +97,13 @@ public:
     const std::vector<PartnerConsent>& consents() const { return consents_; }
     double now() const { return now_; }
 
-protected:
+  protected:
     void Record(AdFormat format, const std::string& unitId, const AdRequest& request);
     // `event` runs from the first Tick at least `delay` real seconds from now.
     void Post(double delay, std::function<void()> event);
     void MarkInitialized() { initialized_ = true; }
 
-private:
+  private:
     struct Pending {
         double due;
         uint64_t order;

@@ -4,9 +4,12 @@ namespace clover {
 
 const char* AdFormatName(AdFormat f) {
     switch (f) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
     }
     return "banner";
 }

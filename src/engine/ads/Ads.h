@@ -24,7 +24,7 @@ struct Reward {
 };
 
 class BannerAd {
-public:
+  public:
     virtual ~BannerAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;
@@ -42,7 +42,7 @@ public:
 };
 
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual bool IsLoaded() const = 0;
@@ -59,7 +59,7 @@ public:
 };
 
 class RewardedAd {
-public:
+  public:
     virtual ~RewardedAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual bool IsLoaded() const = 0;

@@ -3,8 +3,9 @@
 namespace clover {
 
 class NoAdNetwork::Banner : public BannerAd, public std::enable_shared_from_this<Banner> {
-public:
-    Banner(NoAdNetwork& net, std::string unitId) : net_(&net), alive_(net.alive_), unitId_(std::move(unitId)) {}
+  public:
+    Banner(NoAdNetwork& net, std::string unitId)
+        : net_(&net), alive_(net.alive_), unitId_(std::move(unitId)) {}
     void LoadAd(const AdRequest& request) override {
         if (alive_.expired() || destroyed_) return;
         net_->Record(AdFormat::Banner, unitId_, request);
@@ -22,15 +23,16 @@ public:
         ClearHandlers();
     }
 
-private:
+  private:
     NoAdNetwork* net_;
     std::weak_ptr<int> alive_;
     std::string unitId_;
     bool destroyed_ = false;
 };
 
-class NoAdNetwork::Interstitial : public InterstitialAd, public std::enable_shared_from_this<Interstitial> {
-public:
+class NoAdNetwork::Interstitial : public InterstitialAd,
+                                  public std::enable_shared_from_this<Interstitial> {
+  public:
     Interstitial(NoAdNetwork& net, std::string unitId)
         : net_(&net), alive_(net.alive_), unitId_(std::move(unitId)) {}
     void LoadAd(const AdRequest& request) override {
@@ -49,7 +51,7 @@ public:
         ClearHandlers();
     }
 
-private:
+  private:
     NoAdNetwork* net_;
     std::weak_ptr<int> alive_;
     std::string unitId_;
@@ -57,8 +59,9 @@ private:
 };
 
 class NoAdNetwork::Rewarded : public RewardedAd, public std::enable_shared_from_this<Rewarded> {
-public:
-    Rewarded(NoAdNetwork& net, std::string unitId) : net_(&net), alive_(net.alive_), unitId_(std::move(unitId)) {}
+  public:
+    Rewarded(NoAdNetwork& net, std::string unitId)
+        : net_(&net), alive_(net.alive_), unitId_(std::move(unitId)) {}
     void LoadAd(const AdRequest& request) override {
         if (alive_.expired()) return;
         net_->Record(AdFormat::Rewarded, unitId_, request);
@@ -69,7 +72,7 @@ public:
         if (!alive_.expired()) Fail(&RewardedAd::onAdFailedToShow);
     }
 
-private:
+  private:
     void Fail(std::function<void(const std::string&)> RewardedAd::*handler) {
         std::weak_ptr<Rewarded> self = shared_from_this();
         net_->Post(0, [self, handler] {

@@ -7,7 +7,7 @@
 namespace clover {
 
 class NoAdNetwork : public AdNetwork {
-public:
+  public:
     static constexpr const char* kMessage =
         "No ad network in this build: ads are off (run with --ads test for test ads)";
 
@@ -18,7 +18,7 @@ public:
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) override;
 
-private:
+  private:
     class Banner;
     class Interstitial;
     class Rewarded;

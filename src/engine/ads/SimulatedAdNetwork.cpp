@@ -9,7 +9,7 @@ namespace clover {
 // ---------------------------------------------------------------- the three ad objects
 
 class SimulatedAdNetwork::Banner : public BannerAd, public std::enable_shared_from_this<Banner> {
-public:
+  public:
     Banner(SimulatedAdNetwork& net, std::string unitId, AdPosition position)
         : net_(&net), alive_(net.alive_), unitId_(std::move(unitId)), position_(position) {}
 
@@ -44,7 +44,7 @@ public:
         return {unitId_, {0, y, 1920, kBannerHeight}, "Test ad · banner"};
     }
 
-private:
+  private:
     SimulatedAdNetwork* net_;
     std::weak_ptr<int> alive_;
     std::string unitId_;
@@ -57,7 +57,7 @@ private:
 
 class SimulatedAdNetwork::Interstitial : public InterstitialAd,
                                          public std::enable_shared_from_this<Interstitial> {
-public:
+  public:
     Interstitial(SimulatedAdNetwork& net, std::string unitId)
         : net_(&net), alive_(net.alive_), unitId_(std::move(unitId)) {}
 
@@ -94,7 +94,7 @@ public:
     }
     void Closed() { Raise(&InterstitialAd::onAdClosed); }
 
-private:
+  private:
     void Raise(std::function<void()> InterstitialAd::*handler) {
         std::weak_ptr<Interstitial> self = shared_from_this();
         net_->Post(0, [self, handler] {
@@ -111,8 +111,9 @@ private:
     bool destroyed_ = false;
 };
 
-class SimulatedAdNetwork::Rewarded : public RewardedAd, public std::enable_shared_from_this<Rewarded> {
-public:
+class SimulatedAdNetwork::Rewarded : public RewardedAd,
+                                     public std::enable_shared_from_this<Rewarded> {
+  public:
     Rewarded(SimulatedAdNetwork& net, std::string unitId)
         : net_(&net), alive_(net.alive_), unitId_(std::move(unitId)) {}
 
@@ -139,7 +140,8 @@ public:
         if (alive_.expired()) return;
         std::weak_ptr<Rewarded> self = shared_from_this();
         if (!loaded_ || net_->card_) {
-            std::string why = loaded_ ? "Another ad is on the screen" : "The rewarded ad is not ready";
+            std::string why =
+                loaded_ ? "Another ad is on the screen" : "The rewarded ad is not ready";
             net_->Post(0, [self, why] {
                 auto ad = self.lock();
                 if (ad && ad->onAdFailedToShow) ad->onAdFailedToShow(why);
@@ -160,7 +162,7 @@ public:
     }
     void Closed() { Raise(&RewardedAd::onAdClosed); }
 
-private:
+  private:
     void Raise(std::function<void()> RewardedAd::*handler) {
         std::weak_ptr<Rewarded> self = shared_from_this();
         net_->Post(0, [self, handler] {
@@ -189,8 +191,8 @@ void SimulatedAdNetwork::Initialize(std::function<void()> onComplete) {
     });
 }
 
-std::shared_ptr<BannerAd> SimulatedAdNetwork::CreateBanner(const std::string& unitId, AdSize /*size*/,
-                                                           AdPosition position) {
+std::shared_ptr<BannerAd> SimulatedAdNetwork::CreateBanner(const std::string& unitId,
+                                                           AdSize /*size*/, AdPosition position) {
     auto b = std::make_shared<Banner>(*this, unitId, position);
     std::erase_if(banners_, [](const std::weak_ptr<Banner>& w) { return w.expired(); });
     banners_.push_back(b);
@@ -222,7 +224,8 @@ void SimulatedAdNetwork::ShowCard(AdFormat format, const std::string& unitId) {
     c.unitId = unitId;
     c.title = "Test ad";
     c.caption = format == AdFormat::Rewarded
-                    ? fmt::format("Rewarded ad {} - the reward comes after {:g} s", unitId, config.rewardSeconds)
+                    ? fmt::format("Rewarded ad {} - the reward comes after {:g} s", unitId,
+                                  config.rewardSeconds)
                     : fmt::format("Interstitial ad {}", unitId);
     c.closeButton = kCloseButton;
     c.shownAt = now();
@@ -235,13 +238,16 @@ void SimulatedAdNetwork::Tick(double realTime) {
     if (card_->format == AdFormat::Rewarded && !card_->rewardEarned) {
         double watched = now() - card_->shownAt;
         card_->rewardProgress =
-            config.rewardSeconds > 0 ? static_cast<float>(std::min(1.0, watched / config.rewardSeconds)) : 1.0f;
+            config.rewardSeconds > 0
+                ? static_cast<float>(std::min(1.0, watched / config.rewardSeconds))
+                : 1.0f;
         if (watched + 1e-9 >= config.rewardSeconds) {
             card_->rewardEarned = true;
             if (auto ad = cardRewarded_.lock()) ad->Earned();
         }
     }
-    if (config.autoCloseSeconds >= 0 && now() - card_->shownAt + 1e-9 >= config.autoCloseSeconds) CloseCard();
+    if (config.autoCloseSeconds >= 0 && now() - card_->shownAt + 1e-9 >= config.autoCloseSeconds)
+        CloseCard();
 }
 
 bool SimulatedAdNetwork::PressCard(Vec2 screenPoint) {

@@ -18,17 +18,18 @@ struct SimulatedAdConfig {
     // Share of loads that get an ad, 0..1. Spread evenly (0.5 fills every second load), so runs
     // repeat exactly.
     float fillRate = 1;
-    bool fail = false;     // every load fails with a network error
-    bool offline = false;  // every load fails: the network cannot be reached
+    bool fail = false;         // every load fails with a network error
+    bool offline = false;      // every load fails: the network cannot be reached
     double rewardSeconds = 2;  // a rewarded card earns its reward after showing this long
     // Closes a card by itself after this many real seconds (headless runs); negative: never.
     double autoCloseSeconds = -1;
 };
 
 class SimulatedAdNetwork : public AdNetwork {
-public:
+  public:
     static constexpr const char* kNoFill = "No fill: the test network had no ad for this request";
-    static constexpr const char* kNetworkError = "Network error: the test network failed the request";
+    static constexpr const char* kNetworkError =
+        "Network error: the test network failed the request";
     static constexpr const char* kOffline = "Network unreachable: the device is offline";
 
     explicit SimulatedAdNetwork(SimulatedAdConfig config = {});
@@ -54,7 +55,7 @@ public:
     static constexpr ScreenRect kCloseButton{1760, 40, 120, 120};
     static constexpr float kBannerHeight = 90;
 
-private:
+  private:
     class Banner;
     class Interstitial;
     class Rewarded;

@@ -50,7 +50,8 @@ bool Device::IsOpenableUrl(const std::string& url) {
 
 bool Device::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
-        world_.log().Error("device: refused to open \"{}\": only http, https and store links open", url);
+        world_.log().Error("device: refused to open \"{}\": only http, https and store links open",
+                           url);
         return false;
     }
     world_.log().Trace("device: open {}", url);

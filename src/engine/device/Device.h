@@ -17,7 +17,7 @@ namespace clover {
 class World;
 
 class Device : public Service {
-public:
+  public:
     static constexpr float kVibrationSeconds = 0.15f;
 
     Device(World& world, std::unique_ptr<DevicePlatform> platform);
@@ -50,7 +50,7 @@ public:
 
     static bool IsOpenableUrl(const std::string& url);
 
-private:
+  private:
     void ForwardMultiTouch();
 
     World& world_;

@@ -10,7 +10,7 @@
 namespace clover {
 
 class DevicePlatform {
-public:
+  public:
     virtual ~DevicePlatform() = default;
     // One short vibration. False when there is nothing to vibrate with (the Device then shakes
     // the picture instead).

@@ -10,7 +10,7 @@
 namespace clover {
 
 class HeadlessDevicePlatform : public DevicePlatform {
-public:
+  public:
     explicit HeadlessDevicePlatform(
         NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork)
         : reachability(reachability) {}

@@ -10,7 +10,7 @@ namespace clover {
 using SettingsValues = std::map<std::string, int, std::less<>>;
 
 class SettingsStorage {
-public:
+  public:
     virtual ~SettingsStorage() = default;
     // Fills `out` with what was saved (nothing saved yet is not a fault). False with a message
     // when the saved data could not be used; the store then starts empty.

@@ -45,7 +45,9 @@ void SettingsStore::SetInt(std::string_view key, int value) {
     dirty_ = true;
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -61,8 +63,10 @@ bool SettingsStore::Save() {
     }
     std::string error;
     if (!storage_->Save(values_, error)) {
-        // One line per run of failures: a read-only folder would otherwise repeat it at every scene.
-        if (!lastSaveFailed_) log_.Error("settings: {}; the game goes on with the settings in memory", error);
+        // One line per run of failures: a read-only folder would otherwise repeat it at every
+        // scene.
+        if (!lastSaveFailed_)
+            log_.Error("settings: {}; the game goes on with the settings in memory", error);
         lastSaveFailed_ = true;
         return false;
     }

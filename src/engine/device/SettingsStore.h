@@ -15,7 +15,7 @@ namespace clover {
 class Log;
 
 class SettingsStore : public Service {
-public:
+  public:
     // Loads from `storage` at once; a fault there is one error line and an empty store.
     explicit SettingsStore(Log& log, std::unique_ptr<SettingsStorage> storage = nullptr);
     ~SettingsStore() override;
@@ -35,7 +35,7 @@ public:
 
     void OnSceneUnloading() override;
 
-private:
+  private:
     Log& log_;
     std::unique_ptr<SettingsStorage> storage_;
     SettingsValues values_;

@@ -4,6 +4,8 @@
 
 namespace clover {
 
-void Persistent::Awake() { world().DontDestroyOnLoad(gameObject()); }
+void Persistent::Awake() {
+    world().DontDestroyOnLoad(gameObject());
+}
 
 }  // namespace clover

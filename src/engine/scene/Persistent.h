@@ -10,7 +10,7 @@
 namespace clover {
 
 class Persistent : public Component {
-public:
+  public:
     static constexpr const char* kTypeName = "Persistent";
 
     static void Describe(TypeBuilder<Persistent>& /*b*/) {}

@@ -4,7 +4,8 @@
 
 namespace clover {
 
-std::filesystem::path UserDataFolder(const std::optional<std::filesystem::path>& override, std::string& error) {
+std::filesystem::path UserDataFolder(const std::optional<std::filesystem::path>& override,
+                                     std::string& error) {
     if (override) return *override;
     char* pref = SDL_GetPrefPath("CloverFarm", "CloverFarm");
     if (!pref) {

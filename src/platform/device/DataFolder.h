@@ -9,6 +9,7 @@
 namespace clover {
 
 // Empty path with a message when there is none (the settings then stay in memory).
-std::filesystem::path UserDataFolder(const std::optional<std::filesystem::path>& override, std::string& error);
+std::filesystem::path UserDataFolder(const std::optional<std::filesystem::path>& override,
+                                     std::string& error);
 
 }  // namespace clover

@@ -18,7 +18,8 @@ DesktopDevicePlatform::~DesktopDevicePlatform() {
 bool DesktopDevicePlatform::Rumble(float seconds) {
     if (headless_) return false;
     if (!hapticTried_) {
-        // Opened on the first vibration: most desktops have no rumble device, and asking costs time.
+        // Opened on the first vibration: most desktops have no rumble device, and asking costs
+        // time.
         hapticTried_ = true;
         hapticInit_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
         if (hapticInit_ && SDL_NumHaptics() > 0) {
@@ -56,10 +57,13 @@ NetworkReachability DesktopDevicePlatform::ReachabilityFromInterfaces() {
         }
     }
     freeifaddrs(list);
-    return found ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return found ? NetworkReachability::ReachableViaLocalAreaNetwork
+                 : NetworkReachability::NotReachable;
 }
 
-NetworkReachability DesktopDevicePlatform::ReadReachability() { return ReachabilityFromInterfaces(); }
+NetworkReachability DesktopDevicePlatform::ReadReachability() {
+    return ReachabilityFromInterfaces();
+}
 
 bool DesktopDevicePlatform::OpenURL(const std::string& url, std::string& error) {
     if (headless_) return true;  // the Device's trace line is all a headless run does

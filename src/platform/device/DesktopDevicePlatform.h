@@ -13,7 +13,7 @@ struct _SDL_Haptic;
 namespace clover {
 
 class DesktopDevicePlatform : public DevicePlatform {
-public:
+  public:
     explicit DesktopDevicePlatform(bool headless);
     ~DesktopDevicePlatform() override;
     DesktopDevicePlatform(const DesktopDevicePlatform&) = delete;
@@ -27,7 +27,7 @@ public:
     // A local network when any interface other than loopback is up with an address.
     static NetworkReachability ReachabilityFromInterfaces();
 
-private:
+  private:
     bool headless_;
     bool hapticTried_ = false;
     bool hapticInit_ = false;

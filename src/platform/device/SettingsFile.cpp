@@ -16,7 +16,8 @@ namespace clover {
 
 namespace fs = std::filesystem;
 
-SettingsFile::SettingsFile(fs::path folder) : folder_(std::move(folder)), file_(folder_ / kFileName) {}
+SettingsFile::SettingsFile(fs::path folder)
+    : folder_(std::move(folder)), file_(folder_ / kFileName) {}
 
 bool SettingsFile::Parse(const std::string& text, SettingsValues& out, std::string& reason) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -31,12 +32,14 @@ bool SettingsFile::Parse(const std::string& text, SettingsValues& out, std::stri
     SettingsValues values;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();
-        bool whole = v.is_number_integer() &&
-                     (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
-                                             : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                                   v.get<int64_t>() <= std::numeric_limits<int>::max());
+        bool whole =
+            v.is_number_integer() &&
+            (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                    : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                          v.get<int64_t>() <= std::numeric_limits<int>::max());
         if (!whole) {
-            reason = fmt::format("the value of \"{}\" is {}, not a whole number", it.key(), v.dump());
+            reason =
+                fmt::format("the value of \"{}\" is {}, not a whole number", it.key(), v.dump());
             return false;
         }
         values[it.key()] = static_cast<int>(v.get<int64_t>());
@@ -60,13 +63,14 @@ bool SettingsFile::MoveAside(const std::string& reason, std::string& error) {
     }
     if (std::rename(file_.c_str(), aside.c_str()) != 0) {
         keepOff_ = true;
-        error = fmt::format("{} is damaged ({}) and could not be moved aside ({}); it is left as it is and "
-                            "the settings stay in memory",
-                            file_.string(), reason, std::strerror(errno));
+        error = fmt::format(
+            "{} is damaged ({}) and could not be moved aside ({}); it is left as it is and "
+            "the settings stay in memory",
+            file_.string(), reason, std::strerror(errno));
         return false;
     }
-    error = fmt::format("{} was damaged ({}); kept it as {} and started with empty settings", file_.string(),
-                        reason, aside.string());
+    error = fmt::format("{} was damaged ({}); kept it as {} and started with empty settings",
+                        file_.string(), reason, aside.string());
     return true;
 }
 
@@ -77,7 +81,8 @@ bool SettingsFile::Load(SettingsValues& out, std::string& error) {
     if (!fs::exists(st)) return true;  // nothing saved yet
     if (!fs::is_regular_file(st)) {
         keepOff_ = true;
-        error = fmt::format("{} is not a file; it is left as it is and the settings stay in memory", file_.string());
+        error = fmt::format("{} is not a file; it is left as it is and the settings stay in memory",
+                            file_.string());
         return false;
     }
     std::ifstream in(file_, std::ios::binary);
@@ -85,8 +90,9 @@ bool SettingsFile::Load(SettingsValues& out, std::string& error) {
     text << in.rdbuf();
     if (!in.good() && !in.eof()) {
         keepOff_ = true;
-        error = fmt::format("cannot read {} ({}); it is left as it is and the settings stay in memory",
-                            file_.string(), std::strerror(errno));
+        error =
+            fmt::format("cannot read {} ({}); it is left as it is and the settings stay in memory",
+                        file_.string(), std::strerror(errno));
         return false;
     }
     std::string reason;
@@ -114,7 +120,8 @@ bool WriteAll(int fd, const std::string& text) {
 
 bool SettingsFile::Save(const SettingsValues& values, std::string& error) {
     if (keepOff_) {
-        error = fmt::format("not writing over {}: it could not be read or moved aside", file_.string());
+        error =
+            fmt::format("not writing over {}: it could not be read or moved aside", file_.string());
         return false;
     }
     std::error_code ec;
@@ -131,7 +138,8 @@ bool SettingsFile::Save(const SettingsValues& values, std::string& error) {
     temp += kTempSuffix;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = fmt::format("cannot write {} ({}); the old file is unchanged", temp.string(), std::strerror(errno));
+        error = fmt::format("cannot write {} ({}); the old file is unchanged", temp.string(),
+                            std::strerror(errno));
         return false;
     }
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;

@@ -13,7 +13,7 @@
 namespace clover {
 
 class SettingsFile : public SettingsStorage {
-public:
+  public:
     static constexpr const char* kFileName = "settings.json";
     static constexpr const char* kTempSuffix = ".tmp";
 
@@ -27,7 +27,7 @@ public:
     // Parses the file's text; false with the reason.
     static bool Parse(const std::string& text, SettingsValues& out, std::string& reason);
 
-private:
+  private:
     // Renames a damaged file aside; false (and the file is left alone) when that fails.
     bool MoveAside(const std::string& reason, std::string& error);
 
