@@ -32,8 +32,9 @@ void BM_HouseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMicrosecond);
 
-// `count` copies of a free item spread over the floor of the house; `falling` of them start in
-// the air with their gravity on.
+// `count` copies of a free item along the floor of the house (and on past its walls, two rows
+// deep, so that they do not overlap: the cost measured is per item, not per overlapping pair);
+// with `falling` they start in the air with their gravity on.
 void StressFrame(benchmark::State& state, bool falling) {
     const int count = static_cast<int>(state.range(0));
     auto w = MakeWorld();
@@ -41,8 +42,9 @@ void StressFrame(benchmark::State& state, bool falling) {
     GameObject* items = w->Find("Canvas/Scroll View/Content/Items");
     Json list = Json::array();
     for (int i = 0; i < count; ++i) {
-        float x = -1800.0f + 3600.0f * static_cast<float>(i % 997) / 997.0f;
-        float y = falling ? 300.0f + static_cast<float>(i % 50) * 4 : -260.0f - static_cast<float>(i % 200);
+        // Falling items fill the air over the house in columns; resting ones line the floor.
+        float x = falling ? -1750.0f + 130.0f * static_cast<float>(i % 27) : -1800.0f + 130.0f * static_cast<float>(i / 2);
+        float y = falling ? 300.0f + 130.0f * static_cast<float>(i / 27) : -290.0f - static_cast<float>(i % 2) * 130;
         list.push_back({{"name", "Stress" + std::to_string(i)}, {"layer", 9}, {"position", {x, y}},
                         {"size", {120, 120}},
                         {"components",
@@ -61,7 +63,7 @@ void StressFrame(benchmark::State& state, bool falling) {
             for (Transform* t : items->transform().children())
                 if (auto* g = t->gameObject().GetComponent<GroundDetect>(); g && g->isGrounded) {
                     Vec3 p = t->localPosition();
-                    t->SetLocalPosition(Vec3{p.x, 300, p.z});
+                    t->SetLocalPosition(Vec3{p.x, p.y + 400, p.z});
                     g->isGrounded = false;
                     if (Body2D* b = g->body()) {
                         b->SetGravityScale(1);

@@ -81,7 +81,8 @@ private:
     bool startQueued_ = false;
     bool live_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyPending_ = false;
-    size_t updateIndex_ = 0;  // position in the world's update list
+    size_t updateIndex_ = 0;   // position in the world's component list
+    size_t updaterIndex_ = 0;  // position in the world's update list (types with an Update)
 };
 
 }  // namespace clover

@@ -46,6 +46,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    // The type (or a base between it and Component) overrides Update; others are not visited by the
+    // per-frame update loop.
+    bool hasUpdate = true;
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
@@ -138,6 +141,8 @@ public:
         info->name = std::move(name);
         info->type = typeid(T);
         info->make = [] { return std::make_unique<T>(); };
+        // &T::Update names the class that last declared Update: Component itself unless overridden.
+        info->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         TypeBuilder<T> b(*info);
         T::Describe(b);
         return Insert(std::move(info));

@@ -42,6 +42,10 @@ Component* World::NewComponent(GameObject& object, const TypeInfo& type) {
     object.components_.push_back(std::move(c));
     raw->updateIndex_ = components_.size();
     components_.push_back(raw);
+    if (type.hasUpdate) {
+        raw->updaterIndex_ = updaters_.size();
+        updaters_.push_back(raw);
+    }
     if (object.inScene_) RefreshComponent(*raw);
     return raw;
 }
@@ -179,12 +183,15 @@ void World::ForgetComponent(Component& c) {
         components_[c.updateIndex_] = nullptr;
         ++nullComponents_;
     }
+    if (c.updaterIndex_ < updaters_.size() && updaters_[c.updaterIndex_] == &c) updaters_[c.updaterIndex_] = nullptr;
 }
 
 void World::CompactComponents() {
     if (updating_ > 0) return;
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+    std::erase(updaters_, nullptr);
+    for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updaterIndex_ = i;
     nullComponents_ = 0;
 }
 
@@ -274,9 +281,9 @@ void World::RunStarts() {
 
 void World::UpdateAll() {
     ++updating_;
-    const size_t n = components_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->live_ && c->started_ && !c->destroyPending_) c->Update();
     }
     --updating_;

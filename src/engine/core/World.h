@@ -173,6 +173,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;  // creation order; null where removed until compaction
+    std::vector<Component*> updaters_;    // the same, only types with an Update
     size_t nullComponents_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<GameObject>> destroyObjects_;

@@ -28,8 +28,8 @@ void Input::SetMultiTouch(bool on) {
 
 void Input::SetScreenSize(Vec2 pixels) {
     if (!(pixels.x > 0) || !(pixels.y > 0)) {
-        world_.log().Error("Input: screen size {} × {} must be positive; keeping {} × {}", pixels.x, pixels.y,
-                           screenSize_.x, screenSize_.y);
+        world_.log().Error("Input: screen size {} × {} must be positive; keeping {} × {}", pixels.x,
+                           pixels.y, screenSize_.x, screenSize_.y);
         return;
     }
     screenSize_ = pixels;
@@ -85,7 +85,8 @@ void Input::Apply(const PointerEvent& e) {
         }
         case PointerEvent::Type::Move: {
             if (it == down_.end()) {
-                if (e.device == PointerDevice::Mouse && down_.empty()) position_ = screen;  // hovering
+                if (e.device == PointerDevice::Mouse && down_.empty())
+                    position_ = screen;  // hovering
                 return;
             }
             it->screen = screen;
@@ -112,7 +113,8 @@ void Input::Apply(const PointerEvent& e) {
             }
             return;
         }
-        case PointerEvent::Type::Back: return;
+        case PointerEvent::Type::Back:
+            return;
     }
 }
 

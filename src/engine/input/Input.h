@@ -24,7 +24,7 @@ class Camera;
 class World;
 
 class Input : public Service {
-public:
+  public:
     explicit Input(World& world);
 
     // The events' origin, owned here (nullptr: no pointer at all).
@@ -64,7 +64,7 @@ public:
 
     void OnPhase(FramePhase phase) override;
 
-private:
+  private:
     struct Pointer {
         PointerDevice device;
         int64_t finger;

@@ -30,7 +30,7 @@ struct PointerEvent {
 };
 
 class PointerSource {
-public:
+  public:
     virtual ~PointerSource() = default;
     // Appends the events since the last call, oldest first.
     virtual void Poll(std::vector<PointerEvent>& out) = 0;

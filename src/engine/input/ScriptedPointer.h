@@ -11,7 +11,7 @@
 namespace clover {
 
 class ScriptedPointer : public PointerSource {
-public:
+  public:
     // The mouse, in world units.
     void Press(Vec2 world);
     void Move(Vec2 world);
@@ -31,7 +31,7 @@ public:
 
     void Poll(std::vector<PointerEvent>& out) override;
 
-private:
+  private:
     void Mouse(PointerEvent::Type type, Vec2 at, bool inWorld);
 
     std::vector<PointerEvent> queue_;

@@ -15,18 +15,22 @@ void Body2D::Describe(TypeBuilder<Body2D>& b) {
             "gravityScale", [](const Body2D& c) { return c.gravityScale(); },
             [](Body2D& c, float v) { c.SetGravityScale(v); })
         .Property<Vec2>(
-            "velocity", [](const Body2D& c) { return c.velocity(); }, [](Body2D& c, Vec2 v) { c.SetVelocity(v); })
+            "velocity", [](const Body2D& c) { return c.velocity(); },
+            [](Body2D& c, Vec2 v) { c.SetVelocity(v); })
         .Property<float>(
             "angularVelocity", [](const Body2D& c) { return c.angularVelocity(); },
             [](Body2D& c, float v) { c.SetAngularVelocity(v); })
         .Property<bool>(
-            "simulated", [](const Body2D& c) { return c.simulated(); }, [](Body2D& c, bool v) { c.SetSimulated(v); })
+            "simulated", [](const Body2D& c) { return c.simulated(); },
+            [](Body2D& c, bool v) { c.SetSimulated(v); })
         .Property<bool>(
             "freezeRotation", [](const Body2D& c) { return c.freezeRotation(); },
             [](Body2D& c, bool v) { c.SetFreezeRotation(v); });
 }
 
-Physics2D* Body2D::physics() const { return world().GetService<Physics2D>(); }
+Physics2D* Body2D::physics() const {
+    return world().GetService<Physics2D>();
+}
 
 void Body2D::OnEnable() {
     if (Physics2D* p = physics()) p->AddBody(*this);
@@ -81,7 +85,9 @@ void Body2D::SetFreezeRotation(bool on) {
     if (body_) body_->SetFixedRotation(on);
 }
 
-bool Body2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Body2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 void Body2D::WakeUp() {
     if (body_) body_->SetAwake(true);

@@ -22,7 +22,7 @@ struct EnumTraits<BodyType2D> {
 };
 
 class Body2D : public Component {
-public:
+  public:
     BodyType2D bodyType() const { return bodyType_; }
     // A change keeps every overlap going: no exit and no new enter for pairs that still touch.
     void SetBodyType(BodyType2D type);
@@ -34,7 +34,8 @@ public:
     // Degrees per second, counter-clockwise.
     float angularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
-    // Off: the body and its colliders take no part in physics (no contacts, no overlaps, not picked).
+    // Off: the body and its colliders take no part in physics (no contacts, no overlaps, not
+    // picked).
     bool simulated() const { return simulated_; }
     void SetSimulated(bool on);
     bool freezeRotation() const { return freezeRotation_; }
@@ -48,7 +49,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class Physics2D;
     Physics2D* physics() const;
 

@@ -6,14 +6,14 @@
 namespace clover {
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vec2 size() const { return size_; }
     void SetSize(Vec2 size);
 
     ColliderShape Shape() const override;
     static void Describe(TypeBuilder<BoxCollider2D>& b);
 
-private:
+  private:
     Vec2 size_{1, 1};
 };
 

@@ -13,8 +13,9 @@ void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& b) {
 
 void CircleCollider2D::SetRadius(float radius) {
     if (radius < 0) {
-        world().log().Error("CircleCollider2D on \"{}\": radius {} must not be negative; using its absolute value",
-                            gameObject().name(), radius);
+        world().log().Error(
+            "CircleCollider2D on \"{}\": radius {} must not be negative; using its absolute value",
+            gameObject().name(), radius);
         radius = std::fabs(radius);
     }
     if (radius == radius_) return;

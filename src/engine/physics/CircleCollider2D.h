@@ -7,14 +7,14 @@
 namespace clover {
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
     ColliderShape Shape() const override;
     static void Describe(TypeBuilder<CircleCollider2D>& b);
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

@@ -5,7 +5,9 @@
 
 namespace clover {
 
-Physics2D* Collider2D::physics() const { return world().GetService<Physics2D>(); }
+Physics2D* Collider2D::physics() const {
+    return world().GetService<Physics2D>();
+}
 
 void Collider2D::OnEnable() {
     if (Physics2D* p = physics()) p->AddCollider(*this);

@@ -1,8 +1,9 @@
 #pragma once
 // Base of the 2D colliders. A collider belongs to the nearest Body2D on its object or an ancestor;
 // without one it is static. Its shape is given in its transform's own units (canvas units under a
-// Canvas) and follows the transform's world matrix, scale included. The component's enabled flag
-// is the collider's: a disabled collider takes no part and ends its overlaps at once.
+// Canvas) and follows the transform's world matrix, scale included; a shape scaled or sized down
+// to nothing touches nothing. The component's enabled flag is the collider's: a disabled
+// collider takes no part and ends its overlaps at once.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -18,12 +19,12 @@ struct ColliderShape {
     enum class Kind { Box, Circle };
     Kind kind = Kind::Box;
     Vec2 offset{};
-    Vec2 size{1, 1};   // box
+    Vec2 size{1, 1};      // box
     float radius = 0.5f;  // circle
 };
 
 class Collider2D : public Component {
-public:
+  public:
     bool isTrigger() const { return isTrigger_; }
     // Overlapping pairs go on without an exit or a new enter; they report as the new kind.
     void SetTrigger(bool on);
@@ -40,18 +41,20 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // Subclasses call this when their size changes.
     void ShapeChanged();
     template <class T>
     static void DescribeCommon(TypeBuilder<T>& b) {
         b.template Property<bool>(
-             "isTrigger", [](const T& c) { return c.isTrigger(); }, [](T& c, bool v) { c.SetTrigger(v); })
+             "isTrigger", [](const T& c) { return c.isTrigger(); },
+             [](T& c, bool v) { c.SetTrigger(v); })
             .template Property<Vec2>(
-                "offset", [](const T& c) { return c.offset(); }, [](T& c, Vec2 v) { c.SetOffset(v); });
+                "offset", [](const T& c) { return c.offset(); },
+                [](T& c, Vec2 v) { c.SetOffset(v); });
     }
 
-private:
+  private:
     friend class Physics2D;
     Physics2D* physics() const;
 

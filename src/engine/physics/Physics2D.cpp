@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
@@ -80,23 +81,27 @@ Affine2 ScaleFrame(const Pose& p) {
     return f;
 }
 
-bool Near(float a, float b) { return std::fabs(a - b) <= 1e-5f * (1 + std::fabs(a) + std::fabs(b)); }
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * (1 + std::fabs(a) + std::fabs(b));
+}
 bool Near(const Affine2& a, const Affine2& b) {
-    return Near(a.a, b.a) && Near(a.b, b.b) && Near(a.c, b.c) && Near(a.d, b.d) && Near(a.tx, b.tx) &&
-           Near(a.ty, b.ty);
+    return Near(a.a, b.a) && Near(a.b, b.b) && Near(a.c, b.c) && Near(a.d, b.d) &&
+           Near(a.tx, b.tx) && Near(a.ty, b.ty);
 }
 
-uint32_t SlotOf(b2Fixture* f) { return static_cast<uint32_t>(f->GetUserData().pointer); }
+uint32_t SlotOf(b2Fixture* f) {
+    return static_cast<uint32_t>(f->GetUserData().pointer);
+}
 
 class CollectFixtures : public b2QueryCallback {
-public:
+  public:
     explicit CollectFixtures(std::vector<b2Fixture*>& out) : out_(out) { out_.clear(); }
     bool ReportFixture(b2Fixture* f) override {
         out_.push_back(f);
         return true;
     }
 
-private:
+  private:
     std::vector<b2Fixture*>& out_;
 };
 
@@ -107,14 +112,15 @@ struct RayHit {
 };
 
 class CollectRayHits : public b2RayCastCallback {
-public:
+  public:
     explicit CollectRayHits(std::vector<RayHit>& out) : out_(out) { out_.clear(); }
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         out_.push_back({f, point, normal, fraction});
         return 1;  // keep going: every hit along the whole ray
     }
 
-private:
+  private:
     std::vector<RayHit>& out_;
 };
 
@@ -124,15 +130,16 @@ using Callback = void (Component::*)(Collider2D&);
 
 // Box2D calls these inside its step (and when contacts go, outside it). They only take notes.
 class Physics2D::Hooks : public b2ContactListener, public b2ContactFilter {
-public:
+  public:
     explicit Hooks(Physics2D& p) : p_(p) {}
     void BeginContact(b2Contact* c) override { Note(c, true); }
     void EndContact(b2Contact* c) override { Note(c, false); }
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return p_.world_.project().LayersMeet(p_.shapes_[SlotOf(a)].layer, p_.shapes_[SlotOf(b)].layer);
+        return p_.world_.project().LayersMeet(p_.shapes_[SlotOf(a)].layer,
+                                              p_.shapes_[SlotOf(b)].layer);
     }
 
-private:
+  private:
     void Note(b2Contact* c, bool begin) {
         uint32_t a = SlotOf(c->GetFixtureA()), b = SlotOf(c->GetFixtureB());
         p_.notes_.push_back({a, p_.shapes_[a].id, b, p_.shapes_[b].id, begin});
@@ -141,10 +148,13 @@ private:
 };
 
 Physics2D::Physics2D(World& world)
-    : world_(world), b2world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), hooks_(std::make_unique<Hooks>(*this)) {
+    : world_(world),
+      b2world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      hooks_(std::make_unique<Hooks>(*this)) {
     b2world_->SetContactListener(hooks_.get());
     b2world_->SetContactFilter(hooks_.get());
-    for (uint32_t row : world.project().layerMatrix) layersMatter_ = layersMatter_ || row != 0xffffffffu;
+    for (uint32_t row : world.project().layerMatrix)
+        layersMatter_ = layersMatter_ || row != 0xffffffffu;
 }
 
 Physics2D::~Physics2D() {
@@ -216,7 +226,8 @@ void Physics2D::CreateB2Body(uint32_t rec, const Body2D* owner) {
     r.body = b2world_->CreateBody(&def);
     r.scaleFrame = ScaleFrame(pose);
     r.sync = static_cast<uint32_t>(sync_.size());
-    sync_.push_back({r.transform, FullSig(r.transform), rec, 0});
+    sync_.push_back({r.transform, nullptr, 0, 0, rec, 0});
+    Remember(sync_.back());
     if (owner) {
         r.moving = static_cast<uint32_t>(moving_.size());
         moving_.push_back({r.body, rec});
@@ -241,11 +252,16 @@ void Physics2D::AddBody(Body2D& b) {
 void Physics2D::RemoveBody(Body2D& b) {
     if (b.slot_ == kNone) return;
     uint32_t rec = b.slot_;
+    // Its colliders go to a farther body, or become static, at the next sync; their pairs stay.
     std::vector<uint32_t> shapes = bodies_[rec].shapes;
     for (uint32_t sh : shapes) {
         DestroyFixture(sh);
-        shapes_[sh].body = kNone;
-        toAttach_.push_back({sh, shapes_[sh].id});
+        ShapeRec& s = shapes_[sh];
+        s.body = kNone;
+        s.child = false;
+        s.bodyObject = nullptr;
+        s.bodyComponent = nullptr;
+        toAttach_.push_back({sh, s.id});
         MarkMoved(sh);
     }
     b2Body* body = bodies_[rec].body;
@@ -314,9 +330,7 @@ void Physics2D::RemoveCollider(Collider2D& c) {
     if (c.slot_ == kNone) return;
     const uint32_t slot = c.slot_;
     c.slot_ = kNone;
-    Ref<GameObject> bodyObject;
-    if (shapes_[slot].body != kNone && bodies_[shapes_[slot].body].owner)
-        bodyObject = &bodies_[shapes_[slot].body].owner->gameObject();
+    Ref<GameObject> bodyObject = shapes_[slot].bodyObject;
     Detach(slot);
     std::vector<ExitNote> exits;
     std::vector<uint32_t> pairs = shapes_[slot].pairs;
@@ -326,8 +340,7 @@ void Physics2D::RemoveCollider(Collider2D& c) {
         if (pr.entered && pr.trigger && !unloading_) {
             ExitNote n;
             n.partner = shapes_[other].collider;
-            uint32_t ob = shapes_[other].body;
-            if (ob != kNone && bodies_[ob].owner) n.partnerBody = &bodies_[ob].owner->gameObject();
+            n.partnerBody = shapes_[other].bodyObject;
             exits.push_back(n);
         }
         RemovePair(p);
@@ -345,6 +358,8 @@ void Physics2D::ColliderTriggerChanged(Collider2D& c) {
     if (c.slot_ == kNone) return;
     ShapeRec& s = shapes_[c.slot_];
     s.trigger = c.isTrigger_;
+    for (uint32_t p : s.pairs)
+        pairs_[p].triggerNow = shapes_[pairs_[p].a].trigger || shapes_[pairs_[p].b].trigger;
     if (!s.fixture) return;
     s.fixture->SetSensor(s.trigger);  // wakes a moving body; a static one wakes its partners
     if (!bodies_[s.body].owner) WakeContacts(bodies_[s.body].body);
@@ -353,7 +368,8 @@ void Physics2D::ColliderTriggerChanged(Collider2D& c) {
 uint32_t Physics2D::ResolveBody(const Collider2D& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
-            if (auto* b = dynamic_cast<const Body2D*>(comp.get()); b && b->slot_ != kNone) return b->slot_;
+            if (auto* b = dynamic_cast<const Body2D*>(comp.get()); b && b->slot_ != kNone)
+                return b->slot_;
     return kNone;
 }
 
@@ -382,6 +398,8 @@ void Physics2D::Attach(uint32_t sh) {
     s.child = &s.collider->transform() != r.transform;
     s.relSig = s.child ? ChainSig(&s.collider->transform(), r.transform) : 0;
     if (s.child) ++sync_[r.sync].childShapes;
+    s.bodyObject = r.owner && &r.owner->gameObject() != s.object ? &r.owner->gameObject() : nullptr;
+    s.bodyComponent = r.owner;
     BuildFixture(sh);
     MarkMoved(sh);
 }
@@ -394,6 +412,8 @@ void Physics2D::Detach(uint32_t sh) {
     std::erase(r.shapes, sh);
     if (s.child) --sync_[r.sync].childShapes;
     s.child = false;
+    s.bodyObject = nullptr;
+    s.bodyComponent = nullptr;
     if (!r.owner) {
         b2world_->DestroyBody(r.body);
         FreeBodyRec(s.body);
@@ -404,6 +424,7 @@ void Physics2D::Detach(uint32_t sh) {
 void Physics2D::BuildFixture(uint32_t sh) {
     ShapeRec& s = shapes_[sh];
     BodyRec& r = bodies_[s.body];
+    s.queuedDirty = false;
     Affine2 m = r.scaleFrame;
     if (s.child) m = m * RelativeMatrix(&s.collider->transform(), r.transform);
     s.shapeMatrix = m;
@@ -426,11 +447,13 @@ void Physics2D::BuildFixture(uint32_t sh) {
             Vec2 p = m.Apply(corners[i]);
             pts[i].Set(p.x, p.y);
         }
-        // Box2D would silently put a 2 × 2 box in place of a degenerate one: a box scaled (or sized)
-        // down to nothing has no fixture and touches nothing.
+        // Box2D would silently put a 2 × 2 box in place of a degenerate one: a box scaled (or
+        // sized) down to nothing has no fixture and touches nothing.
         b2Vec2 e1 = pts[1] - pts[0], e2 = pts[3] - pts[0];
         float l1 = e1.Length(), l2 = e2.Length();
-        if (l1 < b2_linearSlop || l2 < b2_linearSlop || std::fabs(b2Cross(e1, e2)) < 1e-3f * l1 * l2) return;
+        if (l1 < b2_linearSlop || l2 < b2_linearSlop ||
+            std::fabs(b2Cross(e1, e2)) < 1e-3f * l1 * l2)
+            return;
         box.Set(pts, 4);
         def.shape = &box;
     } else {
@@ -500,7 +523,8 @@ void Physics2D::Flush() {
                 const Transform* t = stack.back();
                 stack.pop_back();
                 for (const auto& comp : t->gameObject().components())
-                    if (auto* c = dynamic_cast<const Collider2D*>(comp.get()); c && c->slot_ != kNone)
+                    if (auto* c = dynamic_cast<const Collider2D*>(comp.get());
+                        c && c->slot_ != kNone)
                         if (ResolveBody(*c) != shapes_[c->slot_].body)
                             toAttach_.push_back({c->slot_, shapes_[c->slot_].id});
                 for (const Transform* child : t->children()) stack.push_back(child);
@@ -515,7 +539,7 @@ void Physics2D::Flush() {
     }
 }
 
-bool Physics2D::PushPose(uint32_t rec) {
+void Physics2D::PushPose(uint32_t rec) {
     BodyRec& r = bodies_[rec];
     Pose pose = WorldPose(*r.transform);
     b2Vec2 p(pose.m.tx, pose.m.ty);
@@ -540,7 +564,6 @@ bool Physics2D::PushPose(uint32_t rec) {
         if (rescaled) MarkDirty(sh);
         MarkMoved(sh);
     }
-    return rescaled;
 }
 
 void Physics2D::CheckChildShape(uint32_t sh) {
@@ -558,32 +581,44 @@ void Physics2D::CheckChildShape(uint32_t sh) {
     if (!Near(m, s.shapeMatrix)) MarkDirty(sh);
 }
 
+void Physics2D::Remember(SyncEntry& e) {
+    e.version = e.transform->version();
+    e.parent = e.transform->parent();
+    e.parentSig = e.parent ? FullSig(e.parent) : kSigSeed;
+}
+
 void Physics2D::SyncTransforms() {
     Flush();
-    // Siblings come one after another (creation order), so their shared parent chain is
-    // signed once.
+    // Siblings come one after another (creation order), so their shared parent chain is signed
+    // once per pass; each body's own transform costs one read of its version.
     const Transform* lastParent = nullptr;
     uint64_t lastParentSig = kSigSeed;
-    bool haveParent = false;
     const size_t n = sync_.size();
+    constexpr size_t kAhead = 32;
     for (size_t i = 0; i < n; ++i) {
-        SyncEntry& e = sync_[i];
-        const Transform* parent = e.transform->parent();
-        if (!haveParent || parent != lastParent) {
-            lastParent = parent;
-            lastParentSig = parent ? FullSig(parent) : kSigSeed;
-            haveParent = true;
+        if (i + kAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(sync_[i + kAhead].transform);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
         }
-        const uint64_t sig = Mix(lastParentSig, e.transform);
-        const bool moved = sig != e.sig;
+        SyncEntry& e = sync_[i];
+        bool moved = e.transform->version() != e.version;
+        if (!moved && e.parent) {
+            if (e.parent != lastParent) {
+                lastParent = e.parent;
+                lastParentSig = FullSig(e.parent);
+            }
+            moved = lastParentSig != e.parentSig;
+        }
         if (moved) {
-            e.sig = sig;
+            Remember(e);
             PushPose(e.rec);
         }
         if (!moved && !e.childShapes && !layersMatter_) continue;
         const BodyRec& r = bodies_[e.rec];
         // A static collider that came under a body now moves with it.
-        if (moved && !r.owner && !r.shapes.empty() && ResolveBody(*shapes_[r.shapes[0]].collider) != kNone)
+        if (moved && !r.owner && !r.shapes.empty() &&
+            ResolveBody(*shapes_[r.shapes[0]].collider) != kNone)
             toAttach_.push_back({r.shapes[0], shapes_[r.shapes[0]].id});
         for (uint32_t sh : r.shapes) {
             ShapeRec& s = shapes_[sh];
@@ -600,7 +635,8 @@ void Physics2D::SyncTransforms() {
         dirty_.clear();
         for (SlotId e : list) {
             ShapeRec& s = shapes_[e.slot];
-            if (s.id != e.id) continue;
+            // Not queued any more: built since from the current settings (attached meanwhile).
+            if (s.id != e.id || !s.queuedDirty) continue;
             s.queuedDirty = false;
             if (s.body == kNone) continue;
             // A rebuilt fixture keeps its pairs: Box2D finds the contact again within this step.
@@ -612,26 +648,46 @@ void Physics2D::SyncTransforms() {
 }
 
 void Physics2D::WriteBack() {
-    for (const MovingEntry& m : moving_) {
+    // Siblings share their parent's pose; it is worked out once, and again only after a body
+    // written here was that parent or one of its ancestors.
+    const Transform* parent = nullptr;
+    bool haveParent = false;
+    Affine2 toParent;
+    float parentDeg = 0;
+    uint64_t parentSig = kSigSeed;
+    const size_t n = moving_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) __builtin_prefetch(moving_[i + 16].body);
+        const MovingEntry& m = moving_[i];
         if (!m.body->IsAwake() || !m.body->IsEnabled()) continue;
         BodyRec& r = bodies_[m.rec];
         const b2Vec2 p = m.body->GetPosition();
         const float angle = m.body->GetAngle();
         if (p.x == r.x && p.y == r.y && angle == r.angle) continue;
         Transform& t = *r.transform;
-        Vec2 local{p.x, p.y};
-        float parentDeg = 0;
-        if (const Transform* parent = t.parent()) {
-            Pose pp = WorldPose(*parent);
-            local = pp.m.Inverse().Apply(local);
-            parentDeg = pp.rotation * kRadToDeg;
+        if (!haveParent || t.parent() != parent) {
+            parent = t.parent();
+            haveParent = true;
+            toParent = Affine2{};
+            parentDeg = 0;
+            parentSig = kSigSeed;
+            if (parent) {
+                const Pose pp = WorldPose(*parent);
+                toParent = pp.m.Inverse();
+                parentDeg = pp.rotation * kRadToDeg;
+                parentSig = FullSig(parent);
+            }
         }
-        t.SetLocalPosition(Vec3(local, t.localPosition().z));
+        t.SetLocalPosition(Vec3(toParent.Apply({p.x, p.y}), t.localPosition().z));
         if (angle != r.angle) t.SetLocalRotationZ(angle * kRadToDeg - parentDeg);
         r.x = p.x;
         r.y = p.y;
         r.angle = angle;
-        sync_[r.sync].sig = FullSig(&t);
+        SyncEntry& e = sync_[r.sync];
+        e.version = t.version();
+        e.parent = parent;
+        e.parentSig = parentSig;
+        if (parent && t.childCount() > 0 && parent->IsChildOf(t)) haveParent = false;
         if (m.body->GetType() == b2_kinematicBody)
             for (uint32_t sh : r.shapes) MarkMoved(sh);
     }
@@ -669,6 +725,7 @@ uint32_t Physics2D::FindOrAddPair(uint32_t a, uint32_t b) {
     pr.b = b;
     pr.idA = shapes_[a].id;
     pr.idB = shapes_[b].id;
+    pr.triggerNow = shapes_[a].trigger || shapes_[b].trigger;
     shapes_[a].pairs.push_back(p);
     shapes_[b].pairs.push_back(p);
     ++livePairs_;
@@ -749,16 +806,19 @@ void Physics2D::Diff() {
         Pair& pr = pairs_[p];
         if (pr.idA == 0) continue;
         if (!pr.box2d && !pr.own) {
-            if (pr.entered && pr.trigger) events_.push_back({pr.a, pr.idA, pr.b, pr.idB, EventKind::TriggerExit});
+            if (pr.entered && pr.trigger)
+                events_.push_back({pr.a, pr.idA, pr.b, pr.idB, EventKind::TriggerExit});
             RemovePair(p);
             continue;
         }
-        const bool trigger = shapes_[pr.a].trigger || shapes_[pr.b].trigger;
+        const bool trigger = pr.triggerNow;
         if (!pr.entered) {
             pr.entered = true;
-            enters_.push_back({pr.a, pr.idA, pr.b, pr.idB, trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter});
+            enters_.push_back({pr.a, pr.idA, pr.b, pr.idB,
+                               trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter});
         } else {
-            stays_.push_back({pr.a, pr.idA, pr.b, pr.idB, trigger ? EventKind::TriggerStay : EventKind::CollisionStay});
+            stays_.push_back({pr.a, pr.idA, pr.b, pr.idB,
+                              trigger ? EventKind::TriggerStay : EventKind::CollisionStay});
         }
         pr.trigger = trigger;
     }
@@ -770,83 +830,111 @@ namespace {
 
 Callback CallbackOf(int kind) {
     switch (kind) {
-        case 0: return &Component::OnTriggerEnter2D;
-        case 1: return &Component::OnTriggerStay2D;
-        case 2: return &Component::OnTriggerExit2D;
-        case 3: return &Component::OnCollisionEnter2D;
-        default: return &Component::OnCollisionStay2D;
-    }
-}
-
-// Every component of an active object that is not being destroyed hears it, enabled or not, so
-// that a disabled behaviour can switch itself on in response.
-void ToObject(GameObject* o, Collider2D& other, Callback fn) {
-    if (!o || !o->activeInHierarchy() || o->destroyPending()) return;
-    Ref<GameObject> keep(o);
-    Ref<Collider2D> otherRef(&other);
-    const size_t n = o->components().size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!keep || !otherRef || i >= o->components().size() || !o->activeInHierarchy()) return;
-        (o->components()[i].get()->*fn)(other);
+        case 0:
+            return &Component::OnTriggerEnter2D;
+        case 1:
+            return &Component::OnTriggerStay2D;
+        case 2:
+            return &Component::OnTriggerExit2D;
+        case 3:
+            return &Component::OnCollisionEnter2D;
+        default:
+            return &Component::OnCollisionStay2D;
     }
 }
 
 }  // namespace
 
-void Physics2D::Dispatch() {
-    for (size_t i = 0; i < events_.size(); ++i) {
-        const Event e = events_[i];
-        if (shapes_[e.a].id != e.idA || shapes_[e.b].id != e.idB) continue;
-        const Callback fn = CallbackOf(static_cast<int>(e.kind));
-        // Both sides' recipients first: a callback may add colliders and move the records.
-        Collider2D* ca = shapes_[e.a].collider;
-        Collider2D* cb = shapes_[e.b].collider;
-        Ref<GameObject> oa = shapes_[e.a].object, ob = shapes_[e.b].object;
-        Ref<GameObject> ba = BodyObjectOf(e.a), bb = BodyObjectOf(e.b);
-        ToObject(oa.Get(), *cb, fn);
-        if (ba && ba != oa) ToObject(ba.Get(), *cb, fn);
-        if (shapes_[e.a].id != e.idA || shapes_[e.b].id != e.idB) continue;
-        ToObject(ob.Get(), *ca, fn);
-        if (bb && bb != ob) ToObject(bb.Get(), *ca, fn);
+// Every component of an active object that is not being destroyed hears it, enabled or not, so
+// that a disabled behaviour can switch itself on in response.
+void Physics2D::ToObject(GameObject* o, Collider2D& other, Callback fn, const Component* self,
+                         const Component* body) {
+    if (!o || !o->activeInHierarchy() || o->destroyPending()) return;
+    const uint32_t unloads = unloads_;
+    const auto& comps = o->components();
+    const size_t n = comps.size();  // components added by a callback hear from the next step on
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = comps[i].get();
+        if (c == self || c == body) continue;
+        (c->*fn)(other);
+        if (unloads != unloads_ || !o->activeInHierarchy() || o->destroyPending()) return;
     }
 }
 
-GameObject* Physics2D::BodyObjectOf(uint32_t sh) const {
-    const uint32_t rec = shapes_[sh].body;
-    if (rec == kNone || !bodies_[rec].owner) return nullptr;
-    return &bodies_[rec].owner->gameObject();
+void Physics2D::Dispatch() {
+    const uint32_t unloads = unloads_;
+    for (size_t i = 0; i < events_.size() && unloads == unloads_; ++i) {
+        // Callbacks reach scattered records and objects: fetch them a couple of events ahead.
+        if (i + 2 < events_.size()) {
+            __builtin_prefetch(&shapes_[events_[i + 2].a]);
+            __builtin_prefetch(&shapes_[events_[i + 2].b]);
+        }
+        if (i + 1 < events_.size()) {
+            __builtin_prefetch(shapes_[events_[i + 1].a].object);
+            __builtin_prefetch(shapes_[events_[i + 1].b].object);
+        }
+        const Event e = events_[i];
+        if (shapes_[e.a].id != e.idA || shapes_[e.b].id != e.idB) continue;
+        const Callback fn = CallbackOf(static_cast<int>(e.kind));
+        // Copied first: a callback may add colliders and move the records.
+        Collider2D* ca = shapes_[e.a].collider;
+        Collider2D* cb = shapes_[e.b].collider;
+        GameObject* oa = shapes_[e.a].object;
+        GameObject* ob = shapes_[e.b].object;
+        GameObject* ba = shapes_[e.a].bodyObject;
+        GameObject* bb = shapes_[e.b].bodyObject;
+        const Component* bodyA = shapes_[e.a].bodyComponent;
+        const Component* bodyB = shapes_[e.b].bodyComponent;
+        ToObject(oa, *cb, fn, ca, bodyA);
+        ToObject(ba, *cb, fn, nullptr, bodyA);
+        if (unloads != unloads_ || shapes_[e.a].id != e.idA || shapes_[e.b].id != e.idB) continue;
+        ToObject(ob, *ca, fn, cb, bodyB);
+        ToObject(bb, *ca, fn, nullptr, bodyB);
+    }
 }
 
 void Physics2D::DeliverExitsNow(Collider2D& leaving, const Ref<GameObject>& leavingBody,
                                 const std::vector<ExitNote>& exits) {
     if (exits.empty()) return;
     Ref<Collider2D> self(&leaving);
-    Ref<GameObject> own = &leaving.gameObject();
     const Callback fn = &Component::OnTriggerExit2D;
     for (const ExitNote& n : exits) {
         if (!self) return;
         Collider2D* partner = n.partner.Get();
         if (!partner) continue;
-        ToObject(own.Get(), *partner, fn);
-        if (leavingBody && leavingBody != own) ToObject(leavingBody.Get(), *partner, fn);
-        if (!self || !n.partner) continue;
-        Ref<GameObject> po = &partner->gameObject();
-        ToObject(po.Get(), leaving, fn);
-        if (n.partnerBody && n.partnerBody != po) ToObject(n.partnerBody.Get(), leaving, fn);
+        ToObject(&leaving.gameObject(), *partner, fn, &leaving, nullptr);
+        if (!self || !n.partner) return;
+        ToObject(leavingBody.Get(), *partner, fn, nullptr, nullptr);
+        if (!self || !n.partner) return;
+        ToObject(&partner->gameObject(), leaving, fn, partner, nullptr);
+        if (!self || !n.partner) return;
+        ToObject(n.partnerBody.Get(), leaving, fn, nullptr, nullptr);
     }
 }
 
 // ---------------------------------------------------------------- the step
 
 void Physics2D::FixedStep() {
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<float>(b - a).count();
+    };
     unloading_ = false;
+    const auto t0 = Clock::now();
     SyncTransforms();
+    const auto t1 = Clock::now();
     b2world_->Step(Time::kFixedDeltaTime, kVelocityIterations, kPositionIterations);
+    const auto t2 = Clock::now();
     WriteBack();
+    const auto t3 = Clock::now();
     ApplyContactNotes();
     OwnOverlaps();
     Diff();
+    const auto t4 = Clock::now();
     Dispatch();
+    const auto t5 = Clock::now();
+    profile_ = {seconds(t0, t1), seconds(t1, t2), seconds(t2, t3), seconds(t3, t4),
+                seconds(t4, t5)};
 }
 
 void Physics2D::OnPhase(FramePhase phase) {
@@ -854,13 +942,17 @@ void Physics2D::OnPhase(FramePhase phase) {
 }
 
 // The scene's colliders are about to go all at once: their pairs end without exits.
-void Physics2D::OnSceneUnloading() { unloading_ = true; }
+void Physics2D::OnSceneUnloading() {
+    unloading_ = true;
+    ++unloads_;
+}
 
 // ---------------------------------------------------------------- queries
 
 bool Physics2D::Queryable(const ShapeRec& s, uint32_t layerMask) const {
     const int layer = s.object->layer();
-    return s.id != 0 && layer != kIgnoreRaycastLayer && ((layerMask >> layer) & 1u) && s.object->activeInHierarchy();
+    return s.id != 0 && layer != kIgnoreRaycastLayer && ((layerMask >> layer) & 1u) &&
+           s.object->activeInHierarchy();
 }
 
 bool Physics2D::ColliderContains(const Collider2D& c, Vec2 point) {
@@ -868,7 +960,8 @@ bool Physics2D::ColliderContains(const Collider2D& c, Vec2 point) {
     SyncTransforms();
     if (c.slot_ == kNone) return false;
     const ShapeRec& s = shapes_[c.slot_];
-    return s.fixture && bodies_[s.body].body->IsEnabled() && s.fixture->TestPoint({point.x, point.y});
+    return s.fixture && bodies_[s.body].body->IsEnabled() &&
+           s.fixture->TestPoint({point.x, point.y});
 }
 
 namespace {
@@ -923,7 +1016,8 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
+std::vector<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                             uint32_t layerMask) {
     std::vector<RaycastHit2D> hits;
     for (Collider2D* c : OverlapPointAll(origin, layerMask)) hits.push_back({c, origin, {}, 0});
     const Vec2 dir = direction.Normalized();
@@ -934,15 +1028,18 @@ std::vector<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float 
     std::vector<RayHit> found;
     CollectRayHits cb(found);
     b2world_->RayCast(&cb, p1, p2);
-    std::sort(found.begin(), found.end(), [](const RayHit& x, const RayHit& y) { return x.fraction < y.fraction; });
+    std::sort(found.begin(), found.end(),
+              [](const RayHit& x, const RayHit& y) { return x.fraction < y.fraction; });
     const size_t containers = hits.size();
     for (const RayHit& h : found) {
         const ShapeRec& s = shapes_[SlotOf(h.fixture)];
         if (!Queryable(s, layerMask)) continue;
         bool already = false;
-        for (size_t i = 0; i < containers && !already; ++i) already = hits[i].collider == s.collider;
+        for (size_t i = 0; i < containers && !already; ++i)
+            already = hits[i].collider == s.collider;
         if (already) continue;
-        hits.push_back({s.collider, {h.point.x, h.point.y}, {h.normal.x, h.normal.y}, h.fraction * distance});
+        hits.push_back(
+            {s.collider, {h.point.x, h.point.y}, {h.normal.x, h.normal.y}, h.fraction * distance});
     }
     return hits;
 }

@@ -4,10 +4,14 @@
 // reports the step's overlaps to the components of both colliders' objects (and of the body's
 // object when the body sits on an ancestor):
 //   trigger enter / stay / exit  for pairs where at least one collider is a trigger,
-//   collision enter / stay       for solid pairs,
+//   collision enter / stay       for solid pairs (solid kinematic-static pairs included),
 // only for pairs with at least one dynamic or kinematic body, and only for layers that meet in
-// the project's layer matrix. A collider that is disabled, deactivated or destroyed ends its
-// pairs at once (exit to both sides; a side that is inactive or being destroyed hears nothing).
+// the project's layer matrix. Enter on the first step a pair overlaps, stay on every later step
+// (asleep or not), exit on the first step it does not. A collider that is disabled, deactivated
+// or destroyed (or whose body stops being simulated) ends its pairs: exit to both sides at once
+// for the first three, on the next step for the last. Every component of an active object hears,
+// enabled or not (so a disabled behaviour can switch itself on); an inactive object, or one being
+// destroyed, hears nothing.
 //
 // The overlap set is kept here, not taken from Box2D's begin/end events alone: Box2D makes no
 // contact between a kinematic and a static (or kinematic) body, lets kinematic bodies sleep,
@@ -15,6 +19,8 @@
 // or a body changes type, and has no per-fixture enable. So the set is made of Box2D's touching
 // contacts plus this adapter's own overlap tests for kinematic and moved colliders, and a pair
 // goes on unbroken through a fixture rebuild (rescale), a trigger flip or a body type change.
+// After a trigger flip a pair reports stays of its new kind, without an enter; its exit (there is
+// none for solid pairs) follows the kind it last reported.
 //
 // Callbacks run after the step, never inside Box2D; they may move, disable, create or destroy
 // anything.
@@ -35,19 +41,21 @@ namespace clover {
 
 class Body2D;
 class Collider2D;
+class Component;
 class GameObject;
 class Transform;
 class World;
 
 struct RaycastHit2D {
-    Collider2D* collider = nullptr;  // valid until something is destroyed; do not keep across frames
-    Vec2 point{};                    // where the ray enters the shape; the origin for a container
-    Vec2 normal{};                   // zero for a container
-    float distance = 0;              // world units from the origin; 0 for a container
+    Collider2D* collider =
+        nullptr;         // valid until something is destroyed; do not keep across frames
+    Vec2 point{};        // where the ray enters the shape; the origin for a container
+    Vec2 normal{};       // zero for a container
+    float distance = 0;  // world units from the origin; 0 for a container
 };
 
 class Physics2D : public Service {
-public:
+  public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
     // Queries never see this layer, whatever their mask.
     static constexpr int kIgnoreRaycastLayer = 2;
@@ -65,8 +73,8 @@ public:
 
     // The point pick: every collider hit by the ray from `origin` along `direction` for `distance`
     // world units. Colliders that contain the origin come first, the one drawn on top first (draw
-    // order: depth-first child order over the roots; a later sibling and its subtree over an earlier
-    // one, a child over its parent); then the others in ray order. Triggers count; disabled
+    // order: depth-first child order over the roots; a later sibling and its subtree over an
+    // earlier one, a child over its parent); then the others in ray order. Triggers count; disabled
     // colliders, inactive objects, non-simulated bodies and layer 2 never do.
     std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
                                       uint32_t layerMask = kAllLayers);
@@ -84,6 +92,15 @@ public:
 
     // Pairs being tracked now (touching or overlapping).
     size_t PairCount() const { return livePairs_; }
+    // Where the last step's time went, in seconds.
+    struct StepProfile {
+        float sync = 0;       // transforms -> bodies (and fixtures rebuilt)
+        float box2d = 0;      // Box2D's Step
+        float writeBack = 0;  // bodies -> transforms
+        float pairs = 0;      // contact notes, own overlap tests, the diff
+        float dispatch = 0;   // the callbacks
+    };
+    const StepProfile& profile() const { return profile_; }
     // Box2D itself: for measurements and tools. Game code goes through the components.
     b2World& box2d() { return *b2world_; }
 
@@ -100,7 +117,7 @@ public:
     Body2D* BodyFor(const Collider2D& collider) const;
     bool ColliderContains(const Collider2D& collider, Vec2 point);
 
-private:
+  private:
     static constexpr uint32_t kNone = 0xffffffffu;
     class Hooks;  // Box2D's contact listener and filter
 
@@ -111,7 +128,7 @@ private:
         Transform* transform = nullptr;
         uint32_t sync = kNone;    // its entry in sync_
         uint32_t moving = kNone;  // its entry in moving_ (not for static bodies)
-        Affine2 scaleFrame;   // the world matrix seen from the body's own frame: scale and skew
+        Affine2 scaleFrame;       // the world matrix seen from the body's own frame: scale and skew
         float x = 0, y = 0, angle = 0;  // the pose Box2D was given or reported last (radians)
         std::vector<uint32_t> shapes;
         bool live = false;
@@ -120,10 +137,13 @@ private:
     struct ShapeRec {
         Collider2D* collider = nullptr;  // removed in the collider's OnDisable, before it can go
         GameObject* object = nullptr;
+        GameObject* bodyObject = nullptr;  // the body's object when it is an ancestor
+        const Component* bodyComponent = nullptr;
         b2Fixture* fixture = nullptr;
         uint32_t id = 0;  // unique per registration; 0 = free slot
         uint32_t body = kNone;
-        uint64_t relSig = 0;  // chain from the collider up to its body's transform (child colliders)
+        uint64_t relSig =
+            0;  // chain from the collider up to its body's transform (child colliders)
         Affine2 shapeMatrix;  // collider units -> body frame, as the fixture was built
         int layer = 0;
         bool trigger = false;
@@ -135,12 +155,19 @@ private:
     struct Pair {
         uint32_t a = 0, b = 0;      // shape slots, a registered before b
         uint32_t idA = 0, idB = 0;  // 0: free pair slot
-        bool box2d = false;    // Box2D has a touching contact for them
-        bool own = false;      // our own test found them overlapping (kinematic with static/kinematic)
+        bool box2d = false;         // Box2D has a touching contact for them
+        bool own = false;  // our own test found them overlapping (kinematic with static/kinematic)
         bool entered = false;
-        bool trigger = false;  // the kind last reported
+        bool trigger = false;     // the kind last reported
+        bool triggerNow = false;  // either collider is a trigger now
     };
-    enum class EventKind : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay };
+    enum class EventKind : uint8_t {
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit,
+        CollisionEnter,
+        CollisionStay
+    };
     struct Event {
         uint32_t a, idA, b, idB;
         EventKind kind;
@@ -150,9 +177,13 @@ private:
         bool begin;
     };
     // The per-step checks walk these small dense arrays, not the records.
+    // A change of the transform or of any ancestor shows as a new version or a new parent-chain
+    // signature (re-parenting bumps the version of the transform moved).
     struct SyncEntry {
         Transform* transform;
-        uint64_t sig;  // the transform chain's signature when Box2D last matched it
+        const Transform* parent;  // as of `version`
+        uint64_t parentSig;       // the parent chain's signature when Box2D last matched it
+        uint32_t version;
         uint32_t rec;
         uint32_t childShapes;  // shapes on descendants of the body's object
     };
@@ -177,8 +208,9 @@ private:
     void BuildFixture(uint32_t shape);
     void DestroyFixture(uint32_t shape);
     void Flush();
-    bool PushPose(uint32_t rec);
+    void PushPose(uint32_t rec);
     void CheckChildShape(uint32_t shape);
+    void Remember(SyncEntry& e);
     void WriteBack();
     void MarkMoved(uint32_t shape);
     void MarkDirty(uint32_t shape);
@@ -192,7 +224,9 @@ private:
     void OwnOverlaps();
     void Diff();
     void Dispatch();
-    GameObject* BodyObjectOf(uint32_t shape) const;
+    // `self` and `body` (the engine's own components there) are skipped without being touched.
+    void ToObject(GameObject* o, Collider2D& other, void (Component::*fn)(Collider2D&),
+                  const Component* self, const Component* body);
     void DeliverExitsNow(Collider2D& leaving, const Ref<GameObject>& leavingBody,
                          const std::vector<ExitNote>& exits);
     bool IsKinematic(const ShapeRec& s) const;
@@ -223,6 +257,10 @@ private:
     std::vector<Event> events_, enters_, stays_;
     std::vector<b2Fixture*> scratchFixtures_;
     bool unloading_ = false;
+    StepProfile profile_;
+    // Objects and components are freed only when a scene unloads (or at the end of the frame,
+    // never during a callback): callbacks check this count instead of a handle per call.
+    uint32_t unloads_ = 0;
 
     friend class Body2D;
     friend class Collider2D;

@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/ui/UiPointer.h"
+
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -37,7 +39,12 @@ float& Axis(Vec2& v, int i) {
 
 }  // namespace
 
+void ScrollRect::OnEnable() {
+    if (UiPointer* ui = world().GetService<UiPointer>()) ui->AddScroll(*this);
+}
+
 void ScrollRect::OnDisable() {
+    if (UiPointer* ui = world().GetService<UiPointer>()) ui->RemoveScroll(*this);
     dragging_ = false;
     velocity_ = {};
     pendingDrag_ = {};

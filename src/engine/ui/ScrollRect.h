@@ -40,6 +40,7 @@ class ScrollRect : public Component {
             .Op("StopMovement", &ScrollRect::StopMovement);
     }
 
+    void OnEnable() override;
     void OnDisable() override;
 
     // Driven by UiPointer; positions in world units.

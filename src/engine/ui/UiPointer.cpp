@@ -115,7 +115,19 @@ void UiPointer::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Tweens) return;
     // Scroll views move on real time, like the finger that drives them.
     float dt = world_.time().unscaledDeltaTime();
-    for (ScrollRect* s : world_.FindObjectsOfType<ScrollRect>()) s->Step(dt);
+    // A step may disable a scroll view (or enable one); walk a copy.
+    std::vector<Ref<ScrollRect>> scrolls = scrolls_;
+    for (Ref<ScrollRect>& s : scrolls)
+        if (ScrollRect* r = s.Get(); r && r->isActiveAndEnabled()) r->Step(dt);
+}
+
+void UiPointer::AddScroll(ScrollRect& s) {
+    RemoveScroll(s);
+    scrolls_.emplace_back(&s);
+}
+
+void UiPointer::RemoveScroll(ScrollRect& s) {
+    std::erase_if(scrolls_, [&](const Ref<ScrollRect>& r) { return !r || r.Get() == &s; });
 }
 
 }  // namespace clover

@@ -8,6 +8,8 @@
 // drags the scroll view (and so does a press on a button inside one, once the pointer moves past
 // the drag threshold — the button then lets go).
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Service.h"
@@ -44,6 +46,10 @@ class UiPointer : public Service {
     Ref<Button> pressedButton() const { return pressedButton_; }
     Ref<ScrollRect> draggedScroll() const { return scroll_; }
 
+    // Scroll views that are enabled, in the order they were enabled; each moves once a frame.
+    void AddScroll(ScrollRect& s);
+    void RemoveScroll(ScrollRect& s);
+
     // Tweens phase (after updates, like a late update): scroll views move.
     void OnPhase(FramePhase phase) override;
     void OnSceneUnloading() override { Cancel(); }
@@ -55,6 +61,7 @@ class UiPointer : public Service {
     Ref<Button> pressedButton_;
     Ref<ScrollRect> scroll_;         // dragging now
     Ref<ScrollRect> pendingScroll_;  // would drag once the pointer passes the threshold
+    std::vector<Ref<ScrollRect>> scrolls_;
 };
 
 }  // namespace clover

@@ -11,7 +11,8 @@ using namespace clover::test;
 namespace {
 
 struct PointerWorld {
-    explicit PointerWorld(const std::string& scene = R"({"objects": []})") : w(scene, RegisterContactProbe) {
+    explicit PointerWorld(const std::string& scene = R"({"objects": []})")
+        : w(scene, RegisterContactProbe) {
         input = w->GetService<Input>();
         pointer = &input->UseSource<ScriptedPointer>();
     }
@@ -29,7 +30,8 @@ void ExpectNear(Vec2 a, Vec2 b) {
 }  // namespace
 
 TEST(Pointer, PressMoveReleaseAndTheBackKey) {
-    PointerWorld p(R"({"objects": [{"name": "Cam", "position": [2, 0], "components": [{"type": "Camera"}]}]})");
+    PointerWorld p(
+        R"({"objects": [{"name": "Cam", "position": [2, 0], "components": [{"type": "Camera"}]}]})");
     Input& in = *p.input;
     p.pointer->Press({1, 2});
     p.Frame();

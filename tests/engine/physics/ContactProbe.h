@@ -12,11 +12,13 @@
 namespace clover::test {
 
 class ContactProbe : public Component {
-public:
+  public:
     // "disableOther" / "destroyOther" / "destroySelf": done in the first enter heard.
     std::string onEnter;
 
-    static void Describe(TypeBuilder<ContactProbe>& b) { b.Field("onEnter", &ContactProbe::onEnter); }
+    static void Describe(TypeBuilder<ContactProbe>& b) {
+        b.Field("onEnter", &ContactProbe::onEnter);
+    }
 
     void OnTriggerEnter2D(Collider2D& o) override {
         Note("TriggerEnter", o);
@@ -31,7 +33,7 @@ public:
     void OnCollisionStay2D(Collider2D& o) override { Note("CollisionStay", o); }
     void OnMouseDown() override { world().log().Trace("@{} MouseDown", gameObject().name()); }
 
-private:
+  private:
     void Note(const char* what, Collider2D& o) {
         world().log().Trace("@{} {} {}", gameObject().name(), what, o.gameObject().name());
     }
@@ -44,7 +46,9 @@ private:
     }
 };
 
-inline void RegisterContactProbe(World& w) { w.types().Add<ContactProbe>("ContactProbe"); }
+inline void RegisterContactProbe(World& w) {
+    w.types().Add<ContactProbe>("ContactProbe");
+}
 
 // The "@…" lines written since the last call, sorted (one step's callbacks have no set order
 // between pairs), and forgets them.

@@ -22,10 +22,11 @@ std::string Item(const std::string& name, float x, float y, const std::string& b
     if (body != "static")
         comps += fmt::format(R"({{"type": "Body2D", "bodyType": "{}", "gravityScale": {}}},)",
                              body == "dynamic" ? "Dynamic" : "Kinematic", gravity);
-    comps += fmt::format(R"({{"type": "BoxCollider2D", "isTrigger": {}, "size": [{}, {}]}},)", trigger, size, size);
+    comps += fmt::format(R"({{"type": "BoxCollider2D", "isTrigger": {}, "size": [{}, {}]}},)",
+                         trigger, size, size);
     comps += R"({"type": "ContactProbe"})";
-    return fmt::format(R"({{"name": "{}", "layer": {}, "position": [{}, {}], "components": [{}]}})", name, layer, x, y,
-                       comps);
+    return fmt::format(R"({{"name": "{}", "layer": {}, "position": [{}, {}], "components": [{}]}})",
+                       name, layer, x, y, comps);
 }
 
 std::string Scene(const std::vector<std::string>& objects) {
@@ -41,7 +42,9 @@ Project ProjectWithout(int a, int b) {
     return p;
 }
 
-Notes Pair(const char* what) { return {fmt::format("A {} B", what), fmt::format("B {} A", what)}; }
+Notes Pair(const char* what) {
+    return {fmt::format("A {} B", what), fmt::format("B {} A", what)};
+}
 
 }  // namespace
 
@@ -55,16 +58,19 @@ TEST(Contacts, PairTable) {
         bool reports;
     };
     const Row rows[] = {
-        {"dynamic", "dynamic", true},   {"dynamic", "kinematic", true}, {"dynamic", "static", true},
-        {"kinematic", "kinematic", true}, {"kinematic", "static", true}, {"static", "static", false},
+        {"dynamic", "dynamic", true},  {"dynamic", "kinematic", true},
+        {"dynamic", "static", true},   {"kinematic", "kinematic", true},
+        {"kinematic", "static", true}, {"static", "static", false},
     };
     for (const Row& row : rows) {
         for (int triggers = 0; triggers < 4; ++triggers) {
             for (bool meet : {true, false}) {
                 const bool ta = triggers & 1, tb = triggers & 2;
-                SCOPED_TRACE(fmt::format("{} {} / {} {} / layers {}", row.a, ta ? "trigger" : "solid", row.b,
-                                         tb ? "trigger" : "solid", meet ? "meet" : "do not meet"));
-                TestWorld w(Scene({Item("A", 0, 0, row.a, ta, 8), Item("B", 0.5f, 0, row.b, tb, meet ? 8 : 9)}),
+                SCOPED_TRACE(fmt::format("{} {} / {} {} / layers {}", row.a,
+                                         ta ? "trigger" : "solid", row.b, tb ? "trigger" : "solid",
+                                         meet ? "meet" : "do not meet"));
+                TestWorld w(Scene({Item("A", 0, 0, row.a, ta, 8),
+                                   Item("B", 0.5f, 0, row.b, tb, meet ? 8 : 9)}),
                             RegisterContactProbe, ProjectWithout(8, 9));
                 const bool on = row.reports && meet;
                 const std::string kind = ta || tb ? "Trigger" : "Collision";
@@ -74,7 +80,8 @@ TEST(Contacts, PairTable) {
                 EXPECT_EQ(TakeNotes(w.world()), on ? Pair((kind + "Stay").c_str()) : Notes{});
                 w.Obj("B").transform().SetPosition(Vec2{5, 0});
                 w.Frames(1, kStep);
-                EXPECT_EQ(TakeNotes(w.world()), on && kind == "Trigger" ? Pair("TriggerExit") : Notes{});
+                EXPECT_EQ(TakeNotes(w.world()),
+                          on && kind == "Trigger" ? Pair("TriggerExit") : Notes{});
                 w.Frames(1, kStep);
                 EXPECT_EQ(TakeNotes(w.world()), Notes{});
             }
@@ -96,13 +103,23 @@ TEST(Contacts, ChangesToAnOverlappingPair) {
     const Notes stay = {"Item TriggerStay Spot", "Spot TriggerStay Item"};
     const Notes exit = {"Item TriggerExit Spot", "Spot TriggerExit Item"};
     const Row rows[] = {
-        {"disable the collider", [&](TestWorld& w) { box(w, "Item")->SetEnabled(false); }, exit, {}},
+        {"disable the collider",
+         [&](TestWorld& w) { box(w, "Item")->SetEnabled(false); },
+         exit,
+         {}},
         {"disable the body: the collider is static now, and static pairs never report",
-         [&](TestWorld& w) { body(w)->SetEnabled(false); }, {}, exit},
-        {"deactivate the item", [](TestWorld& w) { w.Obj("Item").SetActive(false); }, {"Spot TriggerExit Item"}, {}},
-        // The item, being destroyed, hears nothing more; the spot hears its last stay, then the exit
-        // at the end of the frame.
-        {"destroy the item", [](TestWorld& w) { w->Destroy(w.Obj("Item")); }, {},
+         [&](TestWorld& w) { body(w)->SetEnabled(false); },
+         {},
+         exit},
+        {"deactivate the item",
+         [](TestWorld& w) { w.Obj("Item").SetActive(false); },
+         {"Spot TriggerExit Item"},
+         {}},
+        // The item, being destroyed, hears nothing more; the spot hears its last stay, then the
+        // exit at the end of the frame.
+        {"destroy the item",
+         [](TestWorld& w) { w->Destroy(w.Obj("Item")); },
+         {},
          {"Spot TriggerExit Item", "Spot TriggerStay Item"}},
         {"item turns solid", [&](TestWorld& w) { box(w, "Item")->SetTrigger(false); }, {}, stay},
         {"both turn solid",
@@ -110,19 +127,41 @@ TEST(Contacts, ChangesToAnOverlappingPair) {
              box(w, "Item")->SetTrigger(false);
              box(w, "Spot")->SetTrigger(false);
          },
-         {}, {"Item CollisionStay Spot", "Spot CollisionStay Item"}},
-        {"rescale the item", [](TestWorld& w) { w.Obj("Item").transform().SetLocalScale({2, 2, 1}); }, {}, stay},
-        {"resize the spot", [&](TestWorld& w) { box(w, "Spot")->SetSize({3, 3}); }, {}, stay},
-        {"move the collider by its offset", [&](TestWorld& w) { box(w, "Item")->SetOffset({0.2f, 0}); }, {}, stay},
-        {"make the item kinematic", [&](TestWorld& w) { body(w)->SetBodyType(BodyType2D::Kinematic); }, {}, stay},
+         {},
+         {"Item CollisionStay Spot", "Spot CollisionStay Item"}},
+        {"rescale the item",
+         [](TestWorld& w) {
+             w.Obj("Item").transform().SetLocalScale({2, 2, 1});
+         },
+         {},
+         stay},
+        {"resize the spot",
+         [&](TestWorld& w) {
+             box(w, "Spot")->SetSize({3, 3});
+         },
+         {},
+         stay},
+        {"move the collider by its offset",
+         [&](TestWorld& w) {
+             box(w, "Item")->SetOffset({0.2f, 0});
+         },
+         {},
+         stay},
+        {"make the item kinematic",
+         [&](TestWorld& w) { body(w)->SetBodyType(BodyType2D::Kinematic); },
+         {},
+         stay},
         {"stop simulating the item", [&](TestWorld& w) { body(w)->SetSimulated(false); }, {}, exit},
-        {"move the item to a layer the spot does not meet", [](TestWorld& w) { w.Obj("Item").SetLayer(9); }, {},
+        {"move the item to a layer the spot does not meet",
+         [](TestWorld& w) { w.Obj("Item").SetLayer(9); },
+         {},
          exit},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true)}),
-                    RegisterContactProbe, ProjectWithout(0, 9));
+        TestWorld w(
+            Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true)}),
+            RegisterContactProbe, ProjectWithout(0, 9));
         w.Frames(2, kStep);
         TakeNotes(w.world());
         row.act(w);
@@ -143,7 +182,8 @@ TEST(Contacts, ReEnabledColliderEntersAgainAndKinematicGoesBackToDynamicUnbroken
     box->SetEnabled(true);
     w.Frames(1, kStep);
     EXPECT_EQ(TakeNotes(w.world()), (Notes{"Item TriggerEnter Spot", "Spot TriggerEnter Item"}));
-    // Dynamic -> kinematic -> dynamic, one step each: Box2D drops and re-makes the contact each time.
+    // Dynamic -> kinematic -> dynamic, one step each: Box2D drops and re-makes the contact each
+    // time.
     auto* body = w.Obj("Item").GetComponent<Body2D>();
     for (BodyType2D t : {BodyType2D::Kinematic, BodyType2D::Dynamic, BodyType2D::Kinematic}) {
         body->SetBodyType(t);
@@ -156,8 +196,9 @@ TEST(Contacts, ReEnabledColliderEntersAgainAndKinematicGoesBackToDynamicUnbroken
 // pair are dropped and the exit comes once.
 TEST(Contacts, CallbacksThatDisableOrDestroy) {
     {
-        TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true)}),
-                    RegisterContactProbe);
+        TestWorld w(
+            Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true)}),
+            RegisterContactProbe);
         w.Obj("Spot").GetComponent<ContactProbe>()->onEnter = "disableOther";
         w.Frames(1, kStep);
         Notes n = TakeNotes(w.world());
@@ -167,9 +208,10 @@ TEST(Contacts, CallbacksThatDisableOrDestroy) {
         EXPECT_EQ(TakeNotes(w.world()), Notes{});
     }
     {
-        TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true),
-                           Item("Other", -0.3f, 0, "dynamic", true)}),
-                    RegisterContactProbe);
+        TestWorld w(
+            Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0.3f, 0, "dynamic", true),
+                   Item("Other", -0.3f, 0, "dynamic", true)}),
+            RegisterContactProbe);
         w.Obj("Item").GetComponent<ContactProbe>()->onEnter = "destroySelf";
         w.Frames(1, kStep);
         Notes n = TakeNotes(w.world());
@@ -177,15 +219,17 @@ TEST(Contacts, CallbacksThatDisableOrDestroy) {
         EXPECT_NE(std::find(n.begin(), n.end(), "Other TriggerExit Item"), n.end());
         EXPECT_EQ(w->Find("Item"), nullptr);
         w.Frames(1, kStep);
-        EXPECT_EQ(TakeNotes(w.world()), (Notes{"Other TriggerStay Spot", "Spot TriggerStay Other"}));
+        EXPECT_EQ(TakeNotes(w.world()),
+                  (Notes{"Other TriggerStay Spot", "Spot TriggerStay Other"}));
     }
 }
 
 // A dragged item is a kinematic trigger moved through its transform; Box2D alone never reports
 // it against a static spot, and lets it fall asleep while it is held still.
 TEST(Contacts, DraggedKinematicTriggerSlidesOverAStaticSpot) {
-    TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", -3.1f, 0, "kinematic", true)}),
-                RegisterContactProbe);
+    TestWorld w(
+        Scene({Item("Spot", 0, 0, "static", true), Item("Item", -3.1f, 0, "kinematic", true)}),
+        RegisterContactProbe);
     std::vector<std::string> seen;
     for (int k = 1; k <= 20; ++k) {
         w.Obj("Item").transform().SetPosition(Vec2{-3.1f + 0.25f * static_cast<float>(k), 0});
@@ -207,7 +251,8 @@ TEST(Contacts, DraggedKinematicTriggerSlidesOverAStaticSpot) {
 }
 
 TEST(Contacts, DynamicItemFallsOntoASolidBoxThenRestsOnIt) {
-    TestWorld w(Scene({Item("Shelf", 0, 0, "static", false, 0, 1), Item("Apple", 0, 3, "dynamic", false, 0, 1, 1)}),
+    TestWorld w(Scene({Item("Shelf", 0, 0, "static", false, 0, 1),
+                       Item("Apple", 0, 3, "dynamic", false, 0, 1, 1)}),
                 RegisterContactProbe);
     int frames = 0;
     Notes first;
@@ -220,16 +265,19 @@ TEST(Contacts, DynamicItemFallsOntoASolidBoxThenRestsOnIt) {
     EXPECT_GT(frames, 10);  // it fell for a while first
     for (int i = 0; i < 60; ++i) {
         w.Frames(1, kStep);
-        EXPECT_EQ(TakeNotes(w.world()), (Notes{"Apple CollisionStay Shelf", "Shelf CollisionStay Apple"}));
+        EXPECT_EQ(TakeNotes(w.world()),
+                  (Notes{"Apple CollisionStay Shelf", "Shelf CollisionStay Apple"}));
     }
     // Written back to the transform: resting on top of the shelf.
     EXPECT_NEAR(w.Obj("Apple").transform().position().y, 1.0f, 0.03f);
     EXPECT_NEAR(w.Obj("Apple").transform().position().x, 0.0f, 0.01f);
 }
 
-// The transform is the truth: a resting, sleeping body put somewhere else by code starts from there.
+// The transform is the truth: a resting, sleeping body put somewhere else by code starts from
+// there.
 TEST(Contacts, TransformMovesASleepingBody) {
-    TestWorld w(Scene({Item("Floor", 0, 0, "static", false, 0, 1), Item("Apple", 0, 1.01f, "dynamic", false, 0, 1, 1)}),
+    TestWorld w(Scene({Item("Floor", 0, 0, "static", false, 0, 1),
+                       Item("Apple", 0, 1.01f, "dynamic", false, 0, 1, 1)}),
                 RegisterContactProbe);
     w.Frames(120, kStep);
     auto* body = w.Obj("Apple").GetComponent<Body2D>();
@@ -252,12 +300,37 @@ TEST(Contacts, ChildColliderBelongsToTheBodyAndBothObjectsHear) {
     ]})",
                 RegisterContactProbe);
     w.Frames(1, kStep);
-    EXPECT_EQ(w.Obj("Cart/Wheel").GetComponent<BoxCollider2D>()->attachedBody(), w.Obj("Cart").GetComponent<Body2D>());
-    EXPECT_EQ(TakeNotes(w.world()),
-              (Notes{"Cart TriggerEnter Spot", "Spot TriggerEnter Wheel", "Wheel TriggerEnter Spot"}));
+    EXPECT_EQ(w.Obj("Cart/Wheel").GetComponent<BoxCollider2D>()->attachedBody(),
+              w.Obj("Cart").GetComponent<Body2D>());
+    EXPECT_EQ(TakeNotes(w.world()), (Notes{"Cart TriggerEnter Spot", "Spot TriggerEnter Wheel",
+                                           "Wheel TriggerEnter Spot"}));
     w.Obj("Cart").GetComponent<Body2D>()->SetVelocity({50, 0});
     w.Frames(3, kStep);
     Notes n = TakeNotes(w.world());
     EXPECT_NE(std::find(n.begin(), n.end(), "Spot TriggerExit Wheel"), n.end());
     EXPECT_GT(w.Obj("Cart").transform().position().x, 4.0f);
+}
+
+// Static colliders that change under or onto sleeping bodies wake them: Box2D does not.
+TEST(Contacts, SleepingBodiesNoticeStaticCollidersThatChange) {
+    // A shelf spot turning into a trigger (it got busy) lets the item resting on it fall through.
+    TestWorld w(Scene({Item("Shelf", 0, 0, "static", false, 0, 1),
+                       Item("Apple", 0, 1.01f, "dynamic", false, 0, 1, 1),
+                       Item("Spot", -4, 0, "static", true), Item("Pear", 4, 0, "dynamic", true)}),
+                RegisterContactProbe);
+    w.Frames(120, kStep);
+    ASSERT_FALSE(w.Obj("Apple").GetComponent<Body2D>()->IsAwake());
+    ASSERT_FALSE(w.Obj("Pear").GetComponent<Body2D>()->IsAwake());
+    const float restY = w.Obj("Apple").transform().position().y;
+    w.Obj("Shelf").GetComponent<BoxCollider2D>()->SetTrigger(true);
+    w.Frames(10, kStep);
+    EXPECT_LT(w.Obj("Apple").transform().position().y, restY - 0.05f);
+    // A spot moved onto an item lying still (both asleep as far as Box2D knows).
+    TakeNotes(w.world());
+    w.Obj("Spot").transform().SetPosition(Vec2{4.2f, 0});
+    w.Frames(1, kStep);
+    Notes pear;
+    for (const auto& n : TakeNotes(w.world()))
+        if (n.find("Pear") != std::string::npos) pear.push_back(n);
+    EXPECT_EQ(pear, (Notes{"Pear TriggerEnter Spot", "Spot TriggerEnter Pear"}));
 }

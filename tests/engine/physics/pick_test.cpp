@@ -47,20 +47,33 @@ TEST(Pick, ContainersTopmostFirstThenRayOrder) {
         const char* want;
     };
     const Row rows[] = {
-        {{0.2f, 0}, {0, 0}, 0, Physics2D::kAllLayers, "Front Back"},  // the later sibling draws on top
+        {{0.2f, 0},
+         {0, 0},
+         0,
+         Physics2D::kAllLayers,
+         "Front Back"},  // the later sibling draws on top
         {{-3, 0}, {1, 0}, 0.1f, Physics2D::kAllLayers, "Child Parent"},  // a child over its parent
-        {{3, 0}, {0, 0}, 0, Physics2D::kAllLayers, "Under"},          // layer 2 is never picked
-        {{3, 0}, {0, 0}, 0, 1u << 2, ""},                            // not even when asked for
-        {{6, 0}, {0, 0}, 0, Physics2D::kAllLayers, "Below"},          // disabled and inactive skipped
-        {{10, 0}, {1, 0}, 5, Physics2D::kAllLayers, "Near Far"},      // in ray order
-        {{12.2f, 0}, {1, 0}, 5, Physics2D::kAllLayers, "Near Far"},   // Box2D's ray misses its container
+        {{3, 0}, {0, 0}, 0, Physics2D::kAllLayers, "Under"},             // layer 2 is never picked
+        {{3, 0}, {0, 0}, 0, 1u << 2, ""},                                // not even when asked for
+        {{6, 0}, {0, 0}, 0, Physics2D::kAllLayers, "Below"},      // disabled and inactive skipped
+        {{10, 0}, {1, 0}, 5, Physics2D::kAllLayers, "Near Far"},  // in ray order
+        {{12.2f, 0},
+         {1, 0},
+         5,
+         Physics2D::kAllLayers,
+         "Near Far"},  // Box2D's ray misses its container
         {{10, 0}, {1, 0}, 5, 1u << 9, "Far"},
-        {{10, 0}, {1, 0}, 1, Physics2D::kAllLayers, ""},              // too short
-        {{1.55f, 5}, {0, 0}, 0, Physics2D::kAllLayers, "Apple"},      // 120 canvas units = 1.2 world units
+        {{10, 0}, {1, 0}, 1, Physics2D::kAllLayers, ""},  // too short
+        {{1.55f, 5},
+         {0, 0},
+         0,
+         Physics2D::kAllLayers,
+         "Apple"},  // 120 canvas units = 1.2 world units
         {{1.65f, 5}, {0, 0}, 0, Physics2D::kAllLayers, ""},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(fmt::format("at ({}, {}) dir ({}, {}) for {}", r.at.x, r.at.y, r.dir.x, r.dir.y, r.distance));
+        SCOPED_TRACE(fmt::format("at ({}, {}) dir ({}, {}) for {}", r.at.x, r.at.y, r.dir.x,
+                                 r.dir.y, r.distance));
         EXPECT_EQ(Names(physics.Raycast(r.at, r.dir, r.distance, r.mask)), r.want);
     }
     auto hits = physics.Raycast({10, 0}, {1, 0}, 5);
