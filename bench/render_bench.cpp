@@ -14,27 +14,35 @@ using namespace clover;
 
 namespace {
 
-const char* const kItems[] = {"Apple", "Ball", "Banana", "Book", "Bread", "Cake", "Carrot", "Cheese", "Clock",
-                              "Cup", "Grapes", "IceCream", "JuiceBottle", "MilkBottle", "Pan", "Plate",
-                              "Pot", "Teapot", "TeddyBear", "Vase"};
+const char* const kItems[] = {"Apple",  "Ball",     "Banana",      "Book",       "Bread",
+                              "Cake",   "Carrot",   "Cheese",      "Clock",      "Cup",
+                              "Grapes", "IceCream", "JuiceBottle", "MilkBottle", "Pan",
+                              "Plate",  "Pot",      "Teapot",      "TeddyBear",  "Vase"};
 
 Json Scene(bool mixed) {
     Json items = Json::array();
-    items.push_back({{"name", "Background"}, {"size", {1920, 1080}},
+    items.push_back({{"name", "Background"},
+                     {"size", {1920, 1080}},
                      {"components", {{{"type", "Image"}, {"sprite", "HouseLivingRoomBg"}}}}});
     for (int i = 0; i < 59; ++i) {
         Json o = {{"name", "Item" + std::to_string(i)},
                   {"position", {-840 + (i % 10) * 186, 400 - (i / 10) * 160}},
                   {"size", {130, 130}},
-                  {"components", {{{"type", "Image"}, {"sprite", kItems[i % 20]}, {"preserveAspect", true}}}}};
+                  {"components",
+                   {{{"type", "Image"}, {"sprite", kItems[i % 20]}, {"preserveAspect", true}}}}};
         if (mixed && i % 4 == 1) o["rotation"] = {0, 0, 15 + i};
         if (mixed && i % 4 == 2) o["scale"] = {1.3, 1.3, 1};
         if (mixed && i % 8 == 3) o["scale"] = {-1, 1, 1};
         items.push_back(o);
     }
     return {{"objects",
-             {{{"name", "Main Camera"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}}}}},
-              {{"name", "Canvas"}, {"size", {1920, 1080}}, {"components", {{{"type", "Canvas"}}}}, {"children", items}}}}};
+             {{{"name", "Main Camera"},
+               {"position", {0, 0, -10}},
+               {"components", {{{"type", "Camera"}}}}},
+              {{"name", "Canvas"},
+               {"size", {1920, 1080}},
+               {"components", {{{"type", "Canvas"}}}},
+               {"children", items}}}}};
 }
 
 std::unique_ptr<World> MakeWorld(bool mixed) {
@@ -60,8 +68,12 @@ void OneFrame(benchmark::State& state, bool mixed) {
     state.counters["images"] = target.drawer().stats().images;
 }
 
-void BM_OffscreenFrame1080p60SpritesUpright(benchmark::State& state) { OneFrame(state, false); }
-void BM_OffscreenFrame1080p60SpritesMixed(benchmark::State& state) { OneFrame(state, true); }
+void BM_OffscreenFrame1080p60SpritesUpright(benchmark::State& state) {
+    OneFrame(state, false);
+}
+void BM_OffscreenFrame1080p60SpritesMixed(benchmark::State& state) {
+    OneFrame(state, true);
+}
 
 // The first picture of a scene: every SVG rasterised (what a scene change costs once).
 void BM_OffscreenFirstFrame1080p(benchmark::State& state) {

@@ -1,6 +1,16 @@
 #include "game/GameTypes.h"
 
+#include "ads/AdsCallingDemo.h"
+#include "ads/MobAdsNetwork.h"
 #include "audio/AudioManager.h"
+#include "characters/BedColliderController.h"
+#include "characters/ChairColliderController.h"
+#include "characters/CharacterController.h"
+#include "characters/CharacterIcon.h"
+#include "characters/DressController.h"
+#include "characters/DummyClothsColiderController.h"
+#include "characters/ItemPickController.h"
+#include "characters/PanelGridLayout.h"
 #include "engine/core/TypeRegistry.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/FridgeColliderController.h"
@@ -9,11 +19,25 @@
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
 #include "locations/barn/BarnIndoor.h"
+#include "shell/LoadScene.h"
+#include "shell/LoadingScene.h"
+#include "shell/MainMenu.h"
+#include "shell/ParentsGate.h"
+#include "shell/PrivacyPolicy.h"
+#include "shell/SplashScreen.h"
 
 namespace clover {
 
 void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<AudioManager>("AudioManager");
+    registry.Add<MobAdsNetwork>("MobAdsNetwork");
+    registry.Add<AdsCallingDemo>("AdsCallingDemo");
+    registry.Add<SplashScreen>("SplashScreen");
+    registry.Add<LoadScene>("LoadScene");
+    registry.Add<LoadingScene>("LoadingScene");
+    registry.Add<MainMenu>("MainMenu");
+    registry.Add<PrivacyPolicy>("PrivacyPolicy");
+    registry.Add<ParentsGate>("ParentsGate");
     registry.Add<GroundLimits>("GroundLimits");
     registry.Add<NotGround>("NotGround");
     registry.Add<BarnIndoor>("BarnIndoor");
@@ -21,6 +45,14 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<GroundDetect>("GroundDetect");
     registry.Add<ShelfColliderController>("ShelfColliderController");
     registry.Add<FridgeColliderController>("FridgeColliderController");
+    registry.Add<CharacterController>("CharacterController");
+    registry.Add<ChairColliderController>("ChairColliderController");
+    registry.Add<BedColliderController>("BedColliderController");
+    registry.Add<CharacterIcon>("CharacterIcon");
+    registry.Add<DressController>("DressController");
+    registry.Add<DummyClothsColiderController>("DummyClothsColiderController");
+    registry.Add<ItemPickController>("ItemPickController");
+    registry.Add<PanelGridLayout>("PanelGridLayout");
 }
 
 }  // namespace clover

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
+#include "characters/CharacterController.h"
+#include "characters/DressController.h"
+#include "characters/DummyClothsColiderController.h"
+#include "characters/ItemPickController.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -117,12 +121,39 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     }
     if (Body2D* body = item.GetComponent<Body2D>()) body->SetSimulated(true);
     if (Collider2D* collider = item.GetComponent<Collider2D>()) collider->SetTrigger(true);
-    // Characters (stand up) and dresses (unfold, leave the dummy) join here with their components.
+    // A picked character leaves the panel or its seat and stands up.
+    if (CharacterController* character = item.GetComponent<CharacterController>()) {
+        t.SetRotationZ(0);
+        character->isPanel = false;
+        character->sitOnChair = false;
+        character->StandUp();
+        t.SetSizeDelta({100, 100});
+        if (Collider2D* collider = item.GetComponent<Collider2D>())
+            collider->SetOffset({0, collider->offset().y});
+    }
+    if (item.GetComponent<DressController>()) {
+        // Unfolded while dragged, at the size dresses are dragged at.
+        if (t.childCount() > 0)
+            if (Image* folded = t.GetChild(0)->gameObject().GetComponent<Image>())
+                folded->SetEnabled(false);
+        if (Image* own = item.GetComponent<Image>()) own->SetEnabled(true);
+        if (GameObject* from = draggedObjectParentReferance.Get())
+            if (auto* dummy = from->GetComponent<DummyClothsColiderController>())
+                dummy->hasDress = false;
+        t.SetLocalScale(Vec3{0.4f, 0.4f, 0});
+        if (ground) ground->myLocalScale = Vec3{0.4f, 0.4f, 0};
+    }
     if (t.childCount() > 0 && t.GetChild(0)->gameObject().CompareTag("Shadow"))
         if (Image* shadow = t.GetChild(0)->gameObject().GetComponent<Image>()) shadow->SetEnabled(false);
     if (ground) {
         ground->isGrounded = false;
-        // Release from a character's holder spot joins here with the holder component.
+        // Taken out of a character's hand (or off its head): free again, at its own scale.
+        if (ItemPickController* holder = ground->pickedBy.Get()) {
+            holder->isPickingItem = false;
+            ground->pickedBy.Reset();
+            t.SetLocalScale(ground->myLocalScale);
+            item.SetLayer(kFreeItemLayer);
+        }
         if (FridgeColliderController* fridge = ground->myfridgeShelf.Get()) {
             world().log().Trace("Yes Fridge");
             if (Collider2D* c = fridge->GetComponent<Collider2D>()) c->SetTrigger(false);
@@ -163,7 +194,12 @@ void DragAndDropBrimlo::DropItem() {
         draggedObject.Reset();
         return;
     }
-    // A folded dress shows its folded look here once dresses exist.
+    if (item->GetComponent<DressController>()) {
+        if (t.childCount() > 0)
+            if (Image* folded = t.GetChild(0)->gameObject().GetComponent<Image>())
+                folded->SetEnabled(true);
+        if (Image* own = item->GetComponent<Image>()) own->SetEnabled(false);
+    }
     if (item->name() == "Towel" && ground) {
         if (Body2D* body = item->GetComponent<Body2D>()) {
             body->SetGravityScale(0);

@@ -1,5 +1,6 @@
 #include "items/GroundDetect.h"
 
+#include "characters/ItemPickController.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
@@ -27,6 +28,7 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Field("maxY", &GroundDetect::maxY)
         .Field("myShelf", &GroundDetect::myShelf)
         .Field("myfridgeShelf", &GroundDetect::myfridgeShelf)
+        .Field("pickedBy", &GroundDetect::pickedBy)
         .Field("myLocalScale", &GroundDetect::myLocalScale)
         .Field("myInitinalPos", &GroundDetect::myInitinalPos)
         .Field("myInitialParent", &GroundDetect::myInitialParent)

@@ -19,6 +19,7 @@ class Collider2D;
 class DragAndDropBrimlo;
 class FridgeColliderController;
 class Image;
+class ItemPickController;
 class ShelfColliderController;
 
 class GroundDetect : public Component {
@@ -34,6 +35,7 @@ public:
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     Ref<ShelfColliderController> myShelf;
     Ref<FridgeColliderController> myfridgeShelf;
+    Ref<ItemPickController> pickedBy;  // the character's holder spot that holds the item
     Vec3 myLocalScale{1, 1, 1};
     Vec3 myInitinalPos{};  // home place (local)
     Ref<GameObject> myInitialParent;

@@ -117,7 +117,9 @@ TEST(GroundDetect, TractorGoesHomeOnlyInsideItsWindow) {
         f.w.Frames(1);
         GameObject* parent = &tractor.transform().parent()->gameObject();
         EXPECT_EQ(parent == &f.Obj("Canvas/Garage"), c.home) << c.local.x << "," << c.local.y;
-        if (c.home) EXPECT_EQ(tractor.transform().GetSiblingIndex(), 0);
+        if (c.home) {
+            EXPECT_EQ(tractor.transform().GetSiblingIndex(), 0);
+        }
     }
 }
 

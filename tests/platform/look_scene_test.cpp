@@ -1,5 +1,5 @@
-// The scene the picture is checked by eye with: real art, turned, scaled, mirrored, filled, text and
-// particles. The test draws it without errors and writes the picture to CLOVER_LOOK_PNG (or the
+// The scene the picture is checked by eye with: real art, turned, scaled, mirrored, filled, text
+// and particles. The test draws it without errors and writes the picture to CLOVER_LOOK_PNG (or the
 // test temp folder) for a person to look at.
 
 #include <gtest/gtest.h>
@@ -19,11 +19,13 @@ TEST(LookScene, DrawsWithoutErrorsAndWritesThePicture) {
     test::TestWorld w;
     Json data;
     std::string error;
-    ASSERT_TRUE(ReadJsonFile(std::string(CLOVER_TEST_DIR) + "/data/render/look.json", data, error)) << error;
+    ASSERT_TRUE(ReadJsonFile(std::string(CLOVER_TEST_DIR) + "/data/render/look.json", data, error))
+        << error;
     LoadResult r = w->InstantiateJson(data, "look.json");
     ASSERT_TRUE(r.ok) << r.error;
     // "type" in component data names the component, so the filled pictures are set here.
-    for (const char* filled : {"Canvas/Clock Fill", "Canvas/Bar", "Canvas/Big Fill"}) w.Obj(filled).GetComponent<Image>()->type = ImageType::Filled;
+    for (const char* filled : {"Canvas/Clock Fill", "Canvas/Bar", "Canvas/Big Fill"})
+        w.Obj(filled).GetComponent<Image>()->type = ImageType::Filled;
     w.Frames(90);
     OffscreenTarget target(w.world(), 1920, 1080);
     ASSERT_TRUE(target.ok()) << target.error();

@@ -19,9 +19,10 @@ constexpr int kW = 384, kH = 216;
 // A world whose assets are tests/data/render (sprites Quadrants and Disc), a white camera and a
 // canvas holding `canvasChildren`.
 class DrawFixture : public ::testing::Test {
-protected:
+  protected:
     void Build(const std::string& canvasChildren) {
-        world_ = std::make_unique<World>(Project(), Assets(std::string(CLOVER_TEST_DIR) + "/data/render"));
+        world_ = std::make_unique<World>(Project(),
+                                         Assets(std::string(CLOVER_TEST_DIR) + "/data/render"));
         RegisterEngineTypes(world_->types());
         InstallEngineServices(*world_);
         world_->log().SetCapture(true);
@@ -42,7 +43,8 @@ protected:
     // The pixel at a canvas point (origin in the middle, y up), as 0xRRGGBB.
     uint32_t At(float x, float y) const {
         float s = kH / 1080.0f;
-        return target_->Pixel(static_cast<int>(kW / 2 + x * s), static_cast<int>(kH / 2 - y * s)) & 0xffffff;
+        return target_->Pixel(static_cast<int>(kW / 2 + x * s), static_cast<int>(kH / 2 - y * s)) &
+               0xffffff;
     }
     GameObject& Obj(const char* path) { return *world_->Find(path); }
 
@@ -50,7 +52,8 @@ protected:
     std::unique_ptr<OffscreenTarget> target_;
 };
 
-constexpr uint32_t kWhite = 0xffffff, kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff, kYellow = 0xffff00;
+constexpr uint32_t kWhite = 0xffffff, kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff,
+                   kYellow = 0xffff00;
 
 TEST_F(DrawFixture, LaterSiblingCoversEarlierOneAndItsChildren) {
     Build(R"(
@@ -58,8 +61,8 @@ TEST_F(DrawFixture, LaterSiblingCoversEarlierOneAndItsChildren) {
          "children": [{"name": "Child", "size": [200, 200], "components": [{"type": "Image", "color": "#00ff00"}]}]},
         {"name": "B", "position": [100, 0], "size": [400, 400], "components": [{"type": "Image", "color": "#0000ff"}]})");
     Draw();
-    EXPECT_EQ(At(0, 0), kBlue);     // B over A's child
-    EXPECT_EQ(At(-150, 0), kRed);   // A where B does not reach
+    EXPECT_EQ(At(0, 0), kBlue);    // B over A's child
+    EXPECT_EQ(At(-150, 0), kRed);  // A where B does not reach
     EXPECT_EQ(At(-400, 0), kWhite);
 
     Obj("Canvas/B").transform().SetAsFirstSibling();
@@ -112,7 +115,8 @@ TEST_F(DrawFixture, RotationScaleAndMirroring) {
         {R"("rotation": [0, 0, 0])", kRed, kGreen, kBlue, kYellow},
         {R"("scale": [-1, 1, 1])", kGreen, kRed, kYellow, kBlue},
         {R"("scale": [1, -1, 1])", kBlue, kYellow, kRed, kGreen},
-        {R"("rotation": [0, 0, 90])", kGreen, kYellow, kRed, kBlue},  // a quarter turn anticlockwise
+        {R"("rotation": [0, 0, 90])", kGreen, kYellow, kRed,
+         kBlue},  // a quarter turn anticlockwise
         {R"("rotation": [0, 0, 90], "scale": [-1, 1, 1])", kRed, kBlue, kGreen, kYellow},
         {R"("rotation": [0, 0, 30], "scale": [2, 2, 1])", kRed, kGreen, kBlue, kYellow},
     };
@@ -120,12 +124,16 @@ TEST_F(DrawFixture, RotationScaleAndMirroring) {
         SCOPED_TRACE(c.transform);
         Build(std::string(R"({"name": "Q", "size": [400, 400], )") + c.transform +
               R"(, "components": [{"type": "Image", "sprite": "Quadrants"}]})");
-        Draw();
-        // Sample inside each quarter near the centre, where a 30° turn keeps it in place.
-        EXPECT_EQ(At(-60, 60), c.topLeft);
-        EXPECT_EQ(At(60, 60), c.topRight);
-        EXPECT_EQ(At(-60, -60), c.bottomLeft);
-        EXPECT_EQ(At(60, -60), c.bottomRight);
+        // The first picture samples the sprite; later ones copy the steady pose drawn once.
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass);
+            Draw();
+            // Sample inside each quarter near the centre, where a 30° turn keeps it in place.
+            EXPECT_EQ(At(-60, 60), c.topLeft);
+            EXPECT_EQ(At(60, 60), c.topRight);
+            EXPECT_EQ(At(-60, -60), c.bottomLeft);
+            EXPECT_EQ(At(60, -60), c.bottomRight);
+        }
     }
 }
 
@@ -137,7 +145,8 @@ TEST_F(DrawFixture, RadialFillCoversItsShareOfTheRectangle) {
     Draw();
     int blue = 0, total = 0;
     for (int y = -390; y <= 390; y += 10)
-        for (int x = -390; x <= 390; x += 10, ++total) blue += At(static_cast<float>(x), static_cast<float>(y)) == kBlue;
+        for (int x = -390; x <= 390; x += 10, ++total)
+            blue += At(static_cast<float>(x), static_cast<float>(y)) == kBlue;
     EXPECT_NEAR(static_cast<double>(blue) / total, 0.3, 0.03);
 }
 
@@ -150,10 +159,43 @@ TEST_F(DrawFixture, TextDrawsInItsColour) {
         for (int x = -400; x <= 400; x += 5) {
             uint32_t p = At(static_cast<float>(x), static_cast<float>(y));
             inked += p != kWhite;
-            EXPECT_GE(p & 0xff, (p >> 16) & 0xff) << "text tinted by something other than its colour";
+            EXPECT_GE(p & 0xff, (p >> 16) & 0xff)
+                << "text tinted by something other than its colour";
         }
     EXPECT_GT(inked, 50);
     EXPECT_EQ(world_->log().ErrorCount(), 0);
+}
+
+// The ink's bounding box in canvas units.
+struct Ink {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+};
+
+TEST_F(DrawFixture, TextWrapsBetweenWordsOnly) {
+    struct Case {
+        const char* text;
+        bool oneLine;
+    };
+    for (Case c : {Case{"Wonderful", true}, Case{"ab cd ef gh", false}}) {
+        SCOPED_TRACE(c.text);
+        Build(std::string(R"({"name": "Label", "size": [150, 400],
+              "components": [{"type": "Text", "fontSize": 60, "color": "#000000", "text": ")") +
+              c.text + R"("}]})");
+        Draw();
+        Ink ink;
+        for (int y = -300; y <= 300; y += 5)
+            for (int x = -600; x <= 600; x += 5)
+                if (At(static_cast<float>(x), static_cast<float>(y)) != kWhite)
+                    ink = {std::min(ink.x0, float(x)), std::min(ink.y0, float(y)),
+                           std::max(ink.x1, float(x)), std::max(ink.y1, float(y))};
+        if (c.oneLine) {
+            EXPECT_GT(ink.x1 - ink.x0, 200);  // wider than its rectangle, not cut into letters
+            EXPECT_LT(ink.y1 - ink.y0, 90);
+        } else {
+            EXPECT_LT(ink.x1 - ink.x0, 160);
+            EXPECT_GT(ink.y1 - ink.y0, 150);
+        }
+    }
 }
 
 TEST_F(DrawFixture, SpritesAreRasterisedOncePerScale) {
@@ -175,7 +217,8 @@ TEST_F(DrawFixture, SpritesAreRasterisedOncePerScale) {
 }
 
 TEST_F(DrawFixture, MissingSpriteIsOneErrorLineAndNothingDrawn) {
-    Build(R"({"name": "A", "size": [100, 100], "components": [{"type": "Image", "sprite": "Disc"}]})");
+    Build(
+        R"({"name": "A", "size": [100, 100], "components": [{"type": "Image", "sprite": "Disc"}]})");
     Obj("Canvas/A").GetComponent<Image>()->sprite = SpriteRef("NoSuchSprite");
     Draw();
     Draw();

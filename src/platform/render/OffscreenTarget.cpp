@@ -10,30 +10,29 @@
 
 namespace clover {
 
-OffscreenTarget::OffscreenTarget(World& world, int width, int height) : width_(width), height_(height) {
+OffscreenTarget::OffscreenTarget(World& world, int width, int height)
+    : width_(width), height_(height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-        error_ = "picture size " + std::to_string(width) + "x" + std::to_string(height) + " is not usable";
+        error_ = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
+                 " is not usable";
         return;
     }
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
+    if (!surface_) {
         error_ = SDL_GetError();
         return;
     }
-    drawer_ = std::make_unique<SceneDrawer>(renderer_, world);
+    drawer_ = std::make_unique<SceneDrawer>(surface_, world);
 }
 
 OffscreenTarget::~OffscreenTarget() {
-    drawer_.reset();  // its textures belong to the renderer
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    drawer_.reset();
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 void OffscreenTarget::Draw(Vec2 offset) {
     if (!drawer_) return;
     drawer_->Draw(width_, height_, offset);
-    SDL_RenderFlush(renderer_);
 }
 
 bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const {

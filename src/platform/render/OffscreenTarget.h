@@ -1,6 +1,7 @@
 #pragma once
-// A picture of a world drawn without a display: SDL's software renderer on a surface in memory.
-// Used for screenshots, the headless run, tests and benchmarks. Keeps its textures between draws.
+// A picture of a world drawn without a display: the software rasteriser on an ARGB surface in
+// memory. Used for screenshots, the headless run, tests and benchmarks. Keeps its sprite pictures
+// between draws.
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +10,6 @@
 #include "engine/core/Math.h"
 #include "platform/render/SceneDrawer.h"
 
-struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace clover {
@@ -17,7 +17,7 @@ namespace clover {
 class World;
 
 class OffscreenTarget {
-public:
+  public:
     // `width`×`height` pixels; ok() is false (with error()) when SDL cannot make the surface.
     OffscreenTarget(World& world, int width, int height);
     ~OffscreenTarget();
@@ -39,11 +39,10 @@ public:
     SceneDrawer& drawer() { return *drawer_; }
     SDL_Surface* surface() const { return surface_; }
 
-private:
+  private:
     int width_, height_;
     std::string error_;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SceneDrawer> drawer_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 
@@ -11,12 +12,21 @@ namespace clover {
 
 Renderer::Renderer(World& world) : world_(world) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    AttachWindow(nullptr);
+}
 
 void Renderer::AttachWindow(SDL_Renderer* target) {
     window_.reset();
+    if (windowTexture_) SDL_DestroyTexture(windowTexture_);
+    if (windowPixels_) SDL_FreeSurface(windowPixels_);
+    windowTexture_ = nullptr;
+    windowPixels_ = nullptr;
     windowTarget_ = target;
-    if (target) window_ = std::make_unique<SceneDrawer>(target, world_);
+    windowSoftware_ = false;
+    SDL_RendererInfo info;
+    if (target && SDL_GetRendererInfo(target, &info) == 0)
+        windowSoftware_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 OffscreenTarget& Renderer::Offscreen(int width, int height) {
@@ -44,7 +54,9 @@ void Renderer::Shake(float seconds) {
     shakeEnd_ = now + std::max(0.0f, seconds);
 }
 
-bool Renderer::shaking() const { return world_.time().realtimeSinceStartup() < shakeEnd_; }
+bool Renderer::shaking() const {
+    return world_.time().realtimeSinceStartup() < shakeEnd_;
+}
 
 Vec2 Renderer::ShakeOffset(int height) const {
     double now = world_.time().realtimeSinceStartup();
@@ -59,11 +71,56 @@ Vec2 Renderer::ShakeOffset(int height) const {
 }
 
 void Renderer::OnPhase(FramePhase phase) {
-    if (phase != FramePhase::Draw || !window_) return;
+    if (phase == FramePhase::Draw && windowTarget_) DrawWindow();
+}
+
+void Renderer::DrawWindow() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(windowTarget_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    window_->options = options;
-    window_->Draw(w, h, ShakeOffset(h));
+    SDL_Surface* captured = nullptr;
+    if (!windowSoftware_) {
+        if (!window_) window_ = std::make_unique<SceneDrawer>(windowTarget_, world_);
+        window_->options = options;
+        window_->Draw(w, h, ShakeOffset(h));
+        if (!capturePath_.empty()) {
+            captured = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (captured && SDL_RenderReadPixels(windowTarget_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                 captured->pixels, captured->pitch) != 0) {
+                SDL_FreeSurface(captured);
+                captured = nullptr;
+            }
+        }
+    } else {
+        if (!windowPixels_ || windowPixels_->w != w || windowPixels_->h != h) {
+            window_.reset();
+            if (windowTexture_) SDL_DestroyTexture(windowTexture_);
+            if (windowPixels_) SDL_FreeSurface(windowPixels_);
+            windowPixels_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            windowTexture_ = SDL_CreateTexture(windowTarget_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (!windowPixels_ || !windowTexture_) {
+                world_.log().Error("The window cannot be drawn: {}", SDL_GetError());
+                windowTarget_ = nullptr;
+                return;
+            }
+            SDL_SetTextureBlendMode(windowTexture_, SDL_BLENDMODE_NONE);
+            window_ = std::make_unique<SceneDrawer>(windowPixels_, world_);
+        }
+        window_->options = options;
+        window_->Draw(w, h, ShakeOffset(h));
+        SDL_UpdateTexture(windowTexture_, nullptr, windowPixels_->pixels, windowPixels_->pitch);
+        SDL_RenderCopy(windowTarget_, windowTexture_, nullptr, nullptr);
+        if (!capturePath_.empty()) captured = SDL_DuplicateSurface(windowPixels_);
+    }
+    if (!capturePath_.empty()) {
+        if (!captured || IMG_SavePNG(captured, capturePath_.c_str()) != 0)
+            world_.log().Error("The window's picture cannot be written to {}: {}", capturePath_,
+                               SDL_GetError());
+        else
+            world_.log().Trace("The window's picture written to {}", capturePath_);
+        if (captured) SDL_FreeSurface(captured);
+        capturePath_.clear();
+    }
     SDL_RenderPresent(windowTarget_);
 }
 
@@ -72,8 +129,10 @@ void Renderer::OnSceneUnloading() {
     if (offscreen_ && offscreen_->ok()) offscreen_->drawer().sprites().Clear();
 }
 
-bool SaveScreenshot(World& world, const std::string& path, int width, int height, std::string& error) {
-    if (auto* renderer = world.GetService<Renderer>()) return renderer->SaveScreenshot(path, width, height, error);
+bool SaveScreenshot(World& world, const std::string& path, int width, int height,
+                    std::string& error) {
+    if (auto* renderer = world.GetService<Renderer>())
+        return renderer->SaveScreenshot(path, width, height, error);
     OffscreenTarget target(world, width, height);
     if (!target.ok()) {
         error = target.error();

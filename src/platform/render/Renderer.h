@@ -15,6 +15,8 @@
 #include "platform/render/SceneDrawer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace clover {
 
@@ -22,7 +24,7 @@ class OffscreenTarget;
 class World;
 
 class Renderer : public Service {
-public:
+  public:
     // The shake that replaces one short vibration: real seconds and pixels at 1080 pixels high.
     static constexpr float kShakeSeconds = 0.25f;
     static constexpr float kShakePixels = 7.0f;
@@ -30,12 +32,15 @@ public:
     explicit Renderer(World& world);
     ~Renderer() override;
 
-    // Draws into `target` (a window's SDL renderer) in every Draw phase and presents it. The SDL
-    // renderer must outlive the attachment; nullptr detaches (and frees its textures).
+    // Draws into `target` (a window's SDL renderer) in every Draw phase and presents it. SDL's
+    // software renderer is drawn for by the software rasteriser and handed one picture a frame.
+    // The SDL renderer must outlive the attachment; nullptr detaches (and frees its pictures).
     void AttachWindow(SDL_Renderer* target);
-    bool hasWindow() const { return window_ != nullptr; }
-    // The window's drawer (nullptr when there is none).
+    bool hasWindow() const { return windowTarget_ != nullptr; }
+    // The window's drawer (nullptr before the first window frame or without a window).
     SceneDrawer* windowDrawer() { return window_.get(); }
+    // Writes the window's next picture, as drawn, to a PNG file (an error line if it cannot).
+    void CaptureWindow(std::string path) { capturePath_ = std::move(path); }
 
     // The world as it is now, `width`×`height` pixels, offscreen. The surface and its textures
     // are kept for the next picture of the same size.
@@ -56,10 +61,17 @@ public:
     // Pictures of the old scene are dropped; the next scene rasterises what it shows.
     void OnSceneUnloading() override;
 
-private:
+  private:
+    void DrawWindow();
+
     World& world_;
     SDL_Renderer* windowTarget_ = nullptr;
+    bool windowSoftware_ = false;
     std::unique_ptr<SceneDrawer> window_;
+    // Without a GPU: the rasteriser's picture and the streaming texture it reaches the window by.
+    SDL_Surface* windowPixels_ = nullptr;
+    SDL_Texture* windowTexture_ = nullptr;
+    std::string capturePath_;
     std::unique_ptr<OffscreenTarget> offscreen_;
     double shakeStart_ = 0;
     double shakeEnd_ = 0;
@@ -67,6 +79,7 @@ private:
 
 // A screenshot of `world` through its Renderer service, or through a temporary offscreen surface
 // when the world has none. False with the reason.
-bool SaveScreenshot(World& world, const std::string& path, int width, int height, std::string& error);
+bool SaveScreenshot(World& world, const std::string& path, int width, int height,
+                    std::string& error);
 
 }  // namespace clover

@@ -17,75 +17,31 @@ namespace clover {
 
 namespace {
 
-// SDL's software triangle filler overflows (and crashes) on textured triangles a few hundred pixels
-// across, so larger ones are cut into pieces no longer than this on any side.
-constexpr float kMaxSoftwareEdge = 240;
-constexpr int kMaxSplitDepth = 10;
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp(v, 0, 1) * 255)); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp(v, 0, 1) * 255));
+}
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+uint32_t Rgb(Color c) {
+    return (uint32_t(Byte(c.r)) << 16) | (uint32_t(Byte(c.g)) << 8) | Byte(c.b);
+}
 
 struct Box {
     float x0, y0, x1, y1;
+    void Add(Vec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
 };
 
-bool Outside(const Box& b, int w, int h) { return b.x1 < 0 || b.y1 < 0 || b.x0 > w || b.y0 > h; }
-
-void ApplyTint(const SpriteTexture& t, SDL_Color c) {
-    SDL_SetTextureColorMod(t.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t.texture, c.a);
-    SDL_SetTextureBlendMode(t.texture, t.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+Box BoxOf(Vec2 p) {
+    return {p.x, p.y, p.x, p.y};
 }
-
-SDL_Vertex Mid(const SDL_Vertex& p, const SDL_Vertex& q) {
-    // (p + q) / 2 is the same whichever way round: neighbours split a shared edge at the same point.
-    SDL_Vertex m = p;
-    m.position = {(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f};
-    m.tex_coord = {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f};
-    return m;
-}
-
-bool LongEdge(const SDL_Vertex& p, const SDL_Vertex& q) {
-    return std::max(std::fabs(p.position.x - q.position.x), std::fabs(p.position.y - q.position.y)) > kMaxSoftwareEdge;
-}
-
-// Cuts a triangle until no side is longer than kMaxSoftwareEdge. Whether a side is cut depends on
-// that side alone, so two triangles sharing a side cut it alike and leave no crack between them.
-void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth, int width, int height,
-           std::vector<SDL_Vertex>& out) {
-    Box box{std::min({a.position.x, b.position.x, c.position.x}), std::min({a.position.y, b.position.y, c.position.y}),
-            std::max({a.position.x, b.position.x, c.position.x}), std::max({a.position.y, b.position.y, c.position.y})};
-    if (Outside(box, width, height)) return;
-    bool ab = LongEdge(a, b), bc = LongEdge(b, c), ca = LongEdge(c, a);
-    int cuts = ab + bc + ca;
-    if (cuts == 0) {
-        out.insert(out.end(), {a, b, c});
-        return;
-    }
-    if (depth >= kMaxSplitDepth) return;  // far too big to fill safely; off screen in practice
-    ++depth;
-    if (cuts == 3) {
-        SDL_Vertex mab = Mid(a, b), mbc = Mid(b, c), mca = Mid(c, a);
-        Split(a, mab, mca, depth, width, height, out);
-        Split(mab, b, mbc, depth, width, height, out);
-        Split(mca, mbc, c, depth, width, height, out);
-        Split(mab, mbc, mca, depth, width, height, out);
-    } else if (cuts == 1) {
-        // Turned so that the long side is a-b.
-        if (bc) return Split(b, c, a, depth - 1, width, height, out);
-        if (ca) return Split(c, a, b, depth - 1, width, height, out);
-        SDL_Vertex m = Mid(a, b);
-        Split(a, m, c, depth, width, height, out);
-        Split(m, b, c, depth, width, height, out);
-    } else {
-        // Turned so that the short side is c-a.
-        if (!ab) return Split(b, c, a, depth - 1, width, height, out);
-        if (!bc) return Split(c, a, b, depth - 1, width, height, out);
-        SDL_Vertex mab = Mid(a, b), mbc = Mid(b, c);
-        Split(mab, b, mbc, depth, width, height, out);
-        Split(a, mab, mbc, depth, width, height, out);
-        Split(a, mbc, c, depth, width, height, out);
-    }
+bool Outside(const Box& b, int w, int h) {
+    return b.x1 < 0 || b.y1 < 0 || b.x0 > w || b.y0 > h;
 }
 
 UiRect RectOf(const Transform& t) {
@@ -99,59 +55,85 @@ int CanvasOrder(const Transform* root) {
     return c && c->enabled() ? c->sortingOrder : 0;
 }
 
+void PrepareTexture(SDL_Texture* t, SDL_Color tint, bool opaque) {
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    SDL_SetTextureBlendMode(t, opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* target, World& world)
-    : target_(target), world_(world), sprites_(target, world.assets(), world.log()),
-      texts_(target, world.assets(), world.log()) {
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+    : target_(target),
+      world_(world),
+      sprites_(target, world.assets(), world.log()),
+      texts_(target, world.assets(), world.log()) {}
+
+SceneDrawer::SceneDrawer(SDL_Surface* target, World& world)
+    : raster_(std::make_unique<SoftwareRasterizer>(target)),
+      world_(world),
+      sprites_(nullptr, world.assets(), world.log()),
+      texts_(nullptr, world.assets(), world.log()) {}
 
 SceneDrawer::~SceneDrawer() = default;
 
 void SceneDrawer::Draw(int width, int height, Vec2 offset) {
     stats_ = {};
+    if (raster_) {
+        width = raster_->width();
+        height = raster_->height();
+    }
     width_ = width;
     height_ = height;
+    if (width <= 0 || height <= 0) return;
     const Camera* camera = Camera::Main(world_);
     float orthoSize = camera && camera->orthographicSize > 0 ? camera->orthographicSize : 5.4f;
     Vec2 centre = camera ? camera->transform().position().xy() : Vec2{};
     Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
 
     float ppu = height / (2 * orthoSize);
-    float perUnit = world_.project().canvasUnitsPerWorldUnit > 0 ? world_.project().canvasUnitsPerWorldUnit : 100;
-    pixelsPerCanvasUnit_ = ppu / perUnit;
-    sprites_.SetBaseScale(pixelsPerCanvasUnit_);
+    float perUnit = world_.project().canvasUnitsPerWorldUnit > 0
+                        ? world_.project().canvasUnitsPerWorldUnit
+                        : 100;
+    sprites_.SetBaseScale(ppu / perUnit);
 
-    SDL_RenderSetClipRect(target_, nullptr);
     clips_.clear();
-    SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(target_);
+    ApplyClip();
+    if (raster_) {
+        raster_->Clear(Rgb(background));
+    } else {
+        SDL_Color bg = ToSdl(background);
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(target_);
+    }
 
     // World (x right, y up) to pixels (x right, y down), the camera's centre in the middle.
-    view_ = {ppu, 0, 0, -ppu, width * 0.5f - centre.x * ppu + offset.x, height * 0.5f + centre.y * ppu + offset.y};
+    view_ = {ppu,
+             0,
+             0,
+             -ppu,
+             width * 0.5f - centre.x * ppu + offset.x,
+             height * 0.5f + centre.y * ppu + offset.y};
 
     roots_.assign(world_.roots().begin(), world_.roots().end());
-    std::stable_sort(roots_.begin(), roots_.end(),
-                     [](const Transform* a, const Transform* b) { return CanvasOrder(a) < CanvasOrder(b); });
+    std::stable_sort(roots_.begin(), roots_.end(), [](const Transform* a, const Transform* b) {
+        return CanvasOrder(a) < CanvasOrder(b);
+    });
     for (const Transform* root : roots_) DrawTree(*root, view_);
 
     if (options.letterbox) {
         Vec2 ref = world_.project().referenceResolution;
         float shown = ref.y > 0 ? height * ref.x / ref.y : static_cast<float>(width);
         if (width > shown + 1) {
-            float bar = (width - shown) * 0.5f;
-            SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-            SDL_FRect left{0, 0, bar, static_cast<float>(height)};
-            SDL_FRect right{width - bar, 0, bar, static_cast<float>(height)};
-            SDL_RenderFillRectF(target_, &left);
-            SDL_RenderFillRectF(target_, &right);
+            float bar = std::floor((width - shown) * 0.5f);
+            FillScreenRect(0, 0, bar, static_cast<float>(height), {0, 0, 0, 1});
+            FillScreenRect(width - bar, 0, bar, static_cast<float>(height), {0, 0, 0, 1});
         }
     }
+    if (raster_) raster_->Finish();
     texts_.EndFrame();
+    prerendered_.EndFrame();
 }
 
 void SceneDrawer::DrawTree(const Transform& t, const Affine2& parentToScreen) {
@@ -161,11 +143,13 @@ void SceneDrawer::DrawTree(const Transform& t, const Affine2& parentToScreen) {
     bool clipped = false;
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(c.get())) DrawImage(*image, toScreen);
-        else if (const auto* text = dynamic_cast<const Text*>(c.get())) DrawText(*text, toScreen);
-        else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) DrawParticles(*ps);
+        if (const auto* image = dynamic_cast<const Image*>(c.get()))
+            DrawImage(*image, toScreen);
+        else if (const auto* text = dynamic_cast<const Text*>(c.get()))
+            DrawText(*text, toScreen);
+        else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
+            DrawParticles(*ps);
         else if (dynamic_cast<const ScrollRect*>(c.get()) && !clipped) {
-            // A scroll view shows its content only inside its own rectangle.
             PushClip(RectOf(t), toScreen);
             clipped = true;
         }
@@ -178,6 +162,12 @@ void SceneDrawer::DrawImage(const Image& image, const Affine2& toScreen) {
     if (image.color.a <= 0) return;
     const SpriteTexture* texture = nullptr;
     UiRect rect = image.DrawRect();
+    // Off-screen pictures are not even rasterised (a scene's other rooms, items parked aside).
+    Box box = BoxOf(toScreen.Apply(rect.min));
+    box.Add(toScreen.Apply(rect.max));
+    box.Add(toScreen.Apply({rect.min.x, rect.max.y}));
+    box.Add(toScreen.Apply({rect.max.x, rect.min.y}));
+    if (Outside(box, width_, height_)) return;
     if (image.sprite) {
         Vec2 shown{std::fabs(rect.size().x) * toScreen.ApplyVector({1, 0}).Length(),
                    std::fabs(rect.size().y) * toScreen.ApplyVector({0, 1}).Length()};
@@ -187,7 +177,8 @@ void SceneDrawer::DrawImage(const Image& image, const Affine2& toScreen) {
     if (image.type == ImageType::Filled) {
         if (image.fillAmount <= 0) return;
         image.BuildGeometry(local_);
-        DrawTriangles(texture, local_, toScreen, image.color);
+        if (local_.empty()) return;
+        DrawQuad(texture, rect, toScreen, image.color, &local_);
     } else {
         DrawQuad(texture, rect, toScreen, image.color);
     }
@@ -201,16 +192,22 @@ void SceneDrawer::DrawText(const Text& text, const Affine2& toScreen) {
     if (pixelSize < 1 || sx <= 0) return;
     UiRect rect = RectOf(text.transform());
     Vec2 anchor = text.AnchorFraction();
-    TextJustify justify = anchor.x < 0.25f ? TextJustify::Left : anchor.x > 0.75f ? TextJustify::Right : TextJustify::Center;
+    TextJustify justify = anchor.x < 0.25f   ? TextJustify::Left
+                          : anchor.x > 0.75f ? TextJustify::Right
+                                             : TextJustify::Center;
     int wrap = std::max(0, static_cast<int>(rect.size().x * sx));
-    SDL_Color c = ToSdl(text.color);
-    uint32_t rgb = (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
-    const TextTexture* label = texts_.Get(text.FontName(), pixelSize, text.text, rgb, wrap, justify);
+    const TextTexture* label =
+        texts_.Get(text.FontName(), pixelSize, text.text, Rgb(text.color), wrap, justify);
     if (!label) return;
     // The block of lines, in local units, placed in the rectangle by the alignment.
     Vec2 block{label->width / sx, label->height / sy};
-    Vec2 min{rect.min.x + (rect.size().x - block.x) * anchor.x, rect.min.y + (rect.size().y - block.y) * anchor.y};
-    SpriteTexture t{label->texture, label->width, label->height, false};
+    Vec2 min{rect.min.x + (rect.size().x - block.x) * anchor.x,
+             rect.min.y + (rect.size().y - block.y) * anchor.y};
+    SpriteTexture t;
+    t.texture = label->texture;
+    t.image = label->image;
+    t.width = label->width;
+    t.height = label->height;
     DrawQuad(&t, {min, min + block}, toScreen, {1, 1, 1, text.color.a});
     ++stats_.texts;
 }
@@ -219,7 +216,8 @@ void SceneDrawer::DrawParticles(const ParticleSystem& system) {
     const std::vector<Particle>& particles = system.Particles();
     if (particles.empty()) return;
     Affine2 toScreen = view_ * system.ParticleToWorld();
-    float unit = std::max(toScreen.ApplyVector({1, 0}).Length(), toScreen.ApplyVector({0, 1}).Length());
+    float unit =
+        std::max(toScreen.ApplyVector({1, 0}).Length(), toScreen.ApplyVector({0, 1}).Length());
     const SpriteTexture* texture = nullptr;
     if (system.sprite) {
         float largest = 0;
@@ -227,57 +225,95 @@ void SceneDrawer::DrawParticles(const ParticleSystem& system) {
         texture = sprites_.GetShown(system.sprite.name, largest * unit, largest * unit);
         if (!texture) return;
     }
-    // Every particle of the system in one batch of quads.
-    screen_.clear();
+    vertices_.clear();
     for (const Particle& p : particles) {
         float edge = p.size;  // already in the particle space's units
         if (edge <= 0 || p.color.a <= 0) continue;
         Affine2 m = toScreen * Affine2::TRS(p.position, p.rotation, {edge, edge});
-        SDL_Color c = ToSdl(p.color);
-        Vec2 corners[4] = {m.Apply({-0.5f, 0.5f}), m.Apply({0.5f, 0.5f}), m.Apply({0.5f, -0.5f}), m.Apply({-0.5f, -0.5f})};
-        Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-        for (Vec2 q : corners) box = {std::min(box.x0, q.x), std::min(box.y0, q.y), std::max(box.x1, q.x), std::max(box.y1, q.y)};
+        Vec2 topLeft = m.Apply({-0.5f, 0.5f}), u = m.ApplyVector({1, 0}),
+             v = m.ApplyVector({0, -1});
+        Box box = BoxOf(topLeft);
+        box.Add(topLeft + u);
+        box.Add(topLeft + v);
+        box.Add(topLeft + u + v);
         if (Outside(box, width_, height_)) continue;
-        static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
-        SDL_Vertex v[4];
-        for (int k = 0; k < 4; ++k) v[k] = {{corners[k].x, corners[k].y}, c, {kU[k], kV[k]}};
-        if (software_ && (box.x1 - box.x0 > kMaxSoftwareEdge || box.y1 - box.y0 > kMaxSoftwareEdge)) {
-            Split(v[0], v[1], v[2], 0, width_, height_, screen_);
-            Split(v[0], v[2], v[3], 0, width_, height_, screen_);
-        } else {
-            screen_.insert(screen_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
-        }
         ++stats_.particles;
+        if (raster_) {
+            raster_->Draw(texture ? &texture->image : nullptr, topLeft, u, v, p.color);
+            continue;
+        }
+        // The GPU gets every particle of the system in one batch.
+        SDL_Color c = ToSdl(p.color);
+        SDL_Vertex q[4] = {{{topLeft.x, topLeft.y}, c, {0, 0}},
+                           {{topLeft.x + u.x, topLeft.y + u.y}, c, {1, 0}},
+                           {{topLeft.x + u.x + v.x, topLeft.y + u.y + v.y}, c, {1, 1}},
+                           {{topLeft.x + v.x, topLeft.y + v.y}, c, {0, 1}}};
+        vertices_.insert(vertices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
     }
-    if (screen_.empty()) return;
+    if (raster_ || vertices_.empty()) return;
     SDL_Texture* t = texture ? texture->texture : nullptr;
-    if (t) {
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    }
+    if (t) PrepareTexture(t, {255, 255, 255, 255}, false);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(target_, t, screen_.data(), static_cast<int>(screen_.size()), nullptr, 0);
+    SDL_RenderGeometry(target_, t, vertices_.data(), static_cast<int>(vertices_.size()), nullptr,
+                       0);
 }
 
-void SceneDrawer::DrawQuad(const SpriteTexture* texture, const UiRect& rect, const Affine2& toScreen, Color tint) {
+void SceneDrawer::DrawQuad(const SpriteTexture* texture, const UiRect& rect,
+                           const Affine2& toScreen, Color tint, const std::vector<UiVertex>* fill) {
     Vec2 size = rect.size();
     Vec2 topLeft = toScreen.Apply({rect.min.x, rect.max.y});
     Vec2 u = toScreen.ApplyVector({size.x, 0});   // along the texture's rows
     Vec2 v = toScreen.ApplyVector({0, -size.y});  // down its columns
     float w = u.Length(), h = v.Length();
     if (w < 0.01f || h < 0.01f) return;
-    Vec2 corners[3] = {topLeft + u, topLeft + v, topLeft + u + v};
-    Box box{topLeft.x, topLeft.y, topLeft.x, topLeft.y};
-    for (Vec2 p : corners) box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
+    Box box = BoxOf(topLeft);
+    box.Add(topLeft + u);
+    box.Add(topLeft + v);
+    box.Add(topLeft + u + v);
     if (Outside(box, width_, height_)) return;
 
+    if (raster_) {
+        if (fill) {
+            // The fill's triangles as (s, t) of the picture: exactly their texture coordinates.
+            mask_.clear();
+            for (const UiVertex& p : *fill) mask_.push_back(p.uv);
+        } else if (texture) {
+            bool native = std::fabs(u.y) < 1e-3f && std::fabs(v.x) < 1e-3f &&
+                          std::fabs(u.x - texture->width) < 0.5f &&
+                          std::fabs(v.y - texture->height) < 0.5f;
+            int x = 0, y = 0;
+            if (!native)
+                if (const RasterImage* steady =
+                        prerendered_.Find(texture->image, topLeft, u, v, x, y)) {
+                    raster_->Blit(*steady, x, y, tint);
+                    return;
+                }
+        }
+        raster_->Draw(texture ? &texture->image : nullptr, topLeft, u, v, tint,
+                      fill ? &mask_ : nullptr);
+        return;
+    }
+
+    SDL_Color c = ToSdl(tint);
     bool square = std::fabs(u.Dot(v)) <= 1e-3f * w * h;
-    if (!square) {
-        // A skewed picture (rotated inside a non-uniformly scaled parent): as two triangles.
-        local_.clear();
-        AppendQuad(rect, local_);
-        DrawTriangles(texture, local_, toScreen, tint);
+    if (fill || !square) {
+        // Filled or skewed (turned inside a parent scaled unevenly): as triangles.
+        if (!fill) {
+            local_.clear();
+            AppendQuad(rect, local_);
+            fill = &local_;
+        }
+        vertices_.clear();
+        for (const UiVertex& p : *fill) {
+            Vec2 s = toScreen.Apply(p.position);
+            vertices_.push_back({{s.x, s.y}, c, {p.uv.x, p.uv.y}});
+        }
+        SDL_Texture* t = texture ? texture->texture : nullptr;
+        if (t)
+            PrepareTexture(t, {255, 255, 255, 255}, false);  // the vertex colour carries the tint
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(target_, t, vertices_.data(), static_cast<int>(vertices_.size()),
+                           nullptr, 0);
         return;
     }
     float cross = u.x * v.y - u.y * v.x;
@@ -287,99 +323,87 @@ void SceneDrawer::DrawQuad(const SpriteTexture* texture, const UiRect& rect, con
     Vec2 centre = topLeft + (u + v) * 0.5f;
     SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     bool upright = !mirrored && std::fabs(angle) < 0.01f;
-    SDL_Color c = ToSdl(tint);
-
     if (!texture) {
-        if (!upright) {
-            local_.clear();
-            AppendQuad(rect, local_);
-            DrawTriangles(nullptr, local_, toScreen, tint);
+        if (upright) {
+            FillScreenRect(dst.x, dst.y, dst.w, dst.h, tint);
             return;
         }
-        SDL_SetRenderDrawBlendMode(target_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(target_, &dst);
+        local_.clear();
+        AppendQuad(rect, local_);
+        DrawQuad(nullptr, rect, toScreen, tint, &local_);
         return;
     }
-    ApplyTint(*texture, c);
-    if (upright) {
-        if (std::fabs(w - texture->width) < 0.5f && std::fabs(h - texture->height) < 0.5f) {
-            // Shown at the size it was rasterised: whole pixels, the blitter's fast path.
-            SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                           texture->width, texture->height};
-            SDL_RenderCopy(target_, texture->texture, nullptr, &whole);
-        } else {
-            SDL_RenderCopyF(target_, texture->texture, nullptr, &dst);
-        }
-        return;
+    PrepareTexture(texture->texture, c, texture->opaque);
+    if (upright && std::fabs(w - texture->width) < 0.5f && std::fabs(h - texture->height) < 0.5f) {
+        // Shown at the size it was rasterised: on whole pixels, crisp.
+        SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                       texture->width, texture->height};
+        SDL_RenderCopy(target_, texture->texture, nullptr, &whole);
+    } else if (upright) {
+        SDL_RenderCopyF(target_, texture->texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(target_, texture->texture, nullptr, &dst, angle, nullptr,
+                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
-    SDL_RenderCopyExF(target_, texture->texture, nullptr, &dst, angle, nullptr,
-                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-void SceneDrawer::DrawTriangles(const SpriteTexture* texture, const std::vector<UiVertex>& local,
-                                const Affine2& toScreen, Color tint) {
-    SDL_Color c = ToSdl(tint);
-    screen_.clear();
-    for (size_t i = 0; i + 2 < local.size(); i += 3) {
-        SDL_Vertex tri[3];
-        Box box{1e30f, 1e30f, -1e30f, -1e30f};
-        for (int k = 0; k < 3; ++k) {
-            Vec2 p = toScreen.Apply(local[i + k].position);
-            tri[k] = {{p.x, p.y}, c, {local[i + k].uv.x, local[i + k].uv.y}};
-            box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
-        }
-        if (Outside(box, width_, height_)) continue;
-        if (software_) {
-            Split(tri[0], tri[1], tri[2], 0, width_, height_, screen_);
+void SceneDrawer::FillScreenRect(float x, float y, float w, float h, Color c) {
+    if (raster_) {
+        if (c.a >= 1) {
+            int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+            raster_->FillRect(x0, y0, static_cast<int>(std::lround(x + w)) - x0,
+                              static_cast<int>(std::lround(y + h)) - y0, Rgb(c));
         } else {
-            screen_.insert(screen_.end(), tri, tri + 3);
+            raster_->Draw(nullptr, {x, y}, {w, 0}, {0, h}, c);
         }
+        return;
     }
-    if (screen_.empty()) return;
-    SDL_Texture* t = texture ? texture->texture : nullptr;
-    if (t) {
-        // The vertex colour carries the tint.
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    } else {
-        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(target_, t, screen_.data(), static_cast<int>(screen_.size()), nullptr, 0);
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawBlendMode(target_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, s.r, s.g, s.b, s.a);
+    SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(target_, &r);
 }
 
 void SceneDrawer::PushClip(const UiRect& rect, const Affine2& toScreen) {
-    Vec2 pts[4] = {toScreen.Apply(rect.min), toScreen.Apply(rect.max), toScreen.Apply({rect.min.x, rect.max.y}),
-                   toScreen.Apply({rect.max.x, rect.min.y})};
-    Box b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    for (Vec2 p : pts) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-    ClipRect r{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)), 0, 0};
+    Box b = BoxOf(toScreen.Apply(rect.min));
+    b.Add(toScreen.Apply(rect.max));
+    b.Add(toScreen.Apply({rect.min.x, rect.max.y}));
+    b.Add(toScreen.Apply({rect.max.x, rect.min.y}));
+    int x0 = static_cast<int>(std::floor(b.x0)), y0 = static_cast<int>(std::floor(b.y0));
     int x1 = static_cast<int>(std::ceil(b.x1)), y1 = static_cast<int>(std::ceil(b.y1));
     if (!clips_.empty()) {
         const ClipRect& o = clips_.back();
-        r.x = std::max(r.x, o.x);
-        r.y = std::max(r.y, o.y);
+        x0 = std::max(x0, o.x);
+        y0 = std::max(y0, o.y);
         x1 = std::min(x1, o.x + o.w);
         y1 = std::min(y1, o.y + o.h);
     }
-    r.w = std::max(0, x1 - r.x);
-    r.h = std::max(0, y1 - r.y);
-    clips_.push_back(r);
-    // An empty clip rectangle means "no clipping" to SDL; an off-screen one hides everything.
-    SDL_Rect sdl = r.w > 0 && r.h > 0 ? SDL_Rect{r.x, r.y, r.w, r.h} : SDL_Rect{-2, -2, 1, 1};
-    SDL_RenderSetClipRect(target_, &sdl);
+    clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    ApplyClip();
 }
 
 void SceneDrawer::PopClip() {
     clips_.pop_back();
+    ApplyClip();
+}
+
+void SceneDrawer::ApplyClip() {
     if (clips_.empty()) {
-        SDL_RenderSetClipRect(target_, nullptr);
-    } else {
-        const ClipRect& r = clips_.back();
-        SDL_Rect sdl = r.w > 0 && r.h > 0 ? SDL_Rect{r.x, r.y, r.w, r.h} : SDL_Rect{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(target_, &sdl);
+        if (raster_)
+            raster_->ResetClip();
+        else
+            SDL_RenderSetClipRect(target_, nullptr);
+        return;
     }
+    const ClipRect& r = clips_.back();
+    if (raster_) {
+        raster_->SetClip(r.x, r.y, r.w, r.h);
+        return;
+    }
+    // SDL reads an empty rectangle as "no clipping"; one pixel off screen hides everything.
+    SDL_Rect sdl = r.w > 0 && r.h > 0 ? SDL_Rect{r.x, r.y, r.w, r.h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(target_, &sdl);
 }
 
 }  // namespace clover

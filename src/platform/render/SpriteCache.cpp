@@ -24,7 +24,8 @@ bool AllOpaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     bool opaque = true;
     for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] >> 24) != 0xff) {
                 opaque = false;
@@ -40,9 +41,10 @@ bool AllOpaque(SDL_Surface* s) {
 SpriteCache::SpriteCache(SDL_Renderer* renderer, Assets& assets, Log& log)
     : renderer_(renderer), assets_(assets), log_(log) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) maxTexture_ = std::min(maxTexture_, info.max_texture_width);
-        if (info.max_texture_height > 0) maxTexture_ = std::min(maxTexture_, info.max_texture_height);
+        if (info.max_texture_height > 0)
+            maxTexture_ = std::min(maxTexture_, info.max_texture_height);
     }
 }
 
@@ -53,8 +55,10 @@ SpriteCache::~SpriteCache() {
 }
 
 void SpriteCache::Clear() {
-    for (auto& [key, t] : textures_)
+    for (auto& [key, t] : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
+        if (t.pixels) SDL_FreeSurface(t.pixels);
+    }
     textures_.clear();
 }
 
@@ -92,7 +96,8 @@ SpriteCache::Source* SpriteCache::FindSource(const std::string& name) {
         s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         auto size = assets_.SpriteSize(name);
         if (s.bytes.empty() || !size || size->x <= 0 || size->y <= 0) {
-            log_.Error("Sprite \"{}\" cannot be drawn: {} has no width and height", name, file->string());
+            log_.Error("Sprite \"{}\" cannot be drawn: {} has no width and height", name,
+                       file->string());
             return nullptr;
         }
         s.svg = true;
@@ -120,7 +125,8 @@ SpriteCache::Source* SpriteCache::FindSource(const std::string& name) {
 SDL_Surface* SpriteCache::Rasterise(Source& source, int w, int h) {
     ++rasterCount_;
     if (source.svg) {
-        SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
         SDL_Surface* raw = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!raw) return nullptr;
@@ -150,13 +156,14 @@ const SpriteTexture* SpriteCache::Get(const std::string& name, float pixelsPerUn
     int bucket = Bucket(pixelsPerUnit);
     auto key = std::make_pair(name, bucket);
     if (auto it = textures_.find(key); it != textures_.end())
-        return it->second.texture ? &it->second : nullptr;
+        return it->second.texture || it->second.pixels ? &it->second : nullptr;
 
     SpriteTexture& t = textures_[key];
     Source* source = FindSource(name);
     if (!source) return nullptr;
     float scale = BucketScale(bucket);
-    float fit = std::min(1.0f, static_cast<float>(maxTexture_) / std::max(source->nativeW, source->nativeH) / scale);
+    float fit = std::min(
+        1.0f, static_cast<float>(maxTexture_) / std::max(source->nativeW, source->nativeH) / scale);
     int w = std::max(1, static_cast<int>(std::lround(source->nativeW * scale * fit)));
     int h = std::max(1, static_cast<int>(std::lround(source->nativeH * scale * fit)));
     SDL_Surface* pixels = Rasterise(*source, w, h);
@@ -165,15 +172,27 @@ const SpriteTexture* SpriteCache::Get(const std::string& name, float pixelsPerUn
         return nullptr;
     }
     t.opaque = AllOpaque(pixels);
-    t.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
     t.width = pixels->w;
     t.height = pixels->h;
-    SDL_FreeSurface(pixels);
-    if (!t.texture) {
-        log_.Error("Sprite \"{}\" cannot be drawn: {}", name, SDL_GetError());
-        return nullptr;
+    if (!renderer_) {
+        SoftwareRasterizer::Premultiply(static_cast<uint32_t*>(pixels->pixels), pixels->w,
+                                        pixels->h, pixels->pitch / 4);
+        t.pixels = pixels;
+        t.image = {static_cast<const uint32_t*>(pixels->pixels),
+                   pixels->w,
+                   pixels->h,
+                   pixels->pitch / 4,
+                   t.opaque,
+                   ++serial_};
+    } else {
+        t.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        SDL_FreeSurface(pixels);
+        if (!t.texture) {
+            log_.Error("Sprite \"{}\" cannot be drawn: {}", name, SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     }
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     log_.Trace("Sprite \"{}\" rasterised at {}x{}", name, t.width, t.height);
     return &t;
 }

@@ -1,13 +1,17 @@
 #pragma once
-// Sprite pictures as textures of one SDL renderer. An SVG is rasterised at the size it is shown,
+// Sprite pictures ready to draw: textures of one SDL renderer, or premultiplied pixels for the
+// software rasteriser when there is no SDL renderer. An SVG is rasterised at the size it is shown,
 // rounded to a scale bucket, once per bucket; a PNG is smoothed to the bucket from its pixels. The
 // textures belong to the renderer given at construction and go with the cache.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/render/SoftwareRasterizer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -19,17 +23,20 @@ class Assets;
 class Log;
 
 struct SpriteTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // with an SDL renderer
+    SDL_Surface* pixels = nullptr;   // without one: premultiplied ARGB, described by `image`
+    RasterImage image;
     int width = 0, height = 0;  // pixels
     bool opaque = false;        // every pixel has full alpha: drawn without blending when untinted
 };
 
 class SpriteCache {
-public:
+  public:
     // Buckets per doubling of the scale: a picture is never drawn more than ~9 % off the size it
     // was rasterised at.
     static constexpr int kBucketsPerOctave = 4;
 
+    // `renderer` nullptr: pixels for the software rasteriser.
     SpriteCache(SDL_Renderer* renderer, Assets& assets, Log& log);
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
@@ -57,11 +64,11 @@ public:
     int rasterCount() const { return rasterCount_; }
     size_t textureCount() const { return textures_.size(); }
 
-private:
+  private:
     struct Source {
         bool ok = false;
         bool svg = false;
-        std::vector<char> bytes;  // the SVG file
+        std::vector<char> bytes;        // the SVG file
         SDL_Surface* pixels = nullptr;  // the PNG, ARGB8888
         int nativeW = 0, nativeH = 0;
     };
@@ -74,6 +81,7 @@ private:
     float base_ = 1;
     int maxTexture_ = 4096;
     int rasterCount_ = 0;
+    uint64_t serial_ = 0;
     std::map<std::string, std::unique_ptr<Source>> sources_;
     std::map<std::pair<std::string, int>, SpriteTexture> textures_;
 };

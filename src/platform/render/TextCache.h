@@ -1,5 +1,6 @@
 #pragma once
-// Text labels as textures of one SDL renderer, through SDL2_ttf. Fonts are opened once per name and
+// Text labels as textures of one SDL renderer (or pixels for the software rasteriser), through
+// SDL2_ttf. Fonts are opened once per name and
 // pixel size; a label's texture is kept while it is drawn and dropped a few seconds after it stops
 // being drawn (readouts that change every second do not pile up).
 
@@ -8,7 +9,10 @@
 #include <string>
 #include <tuple>
 
+#include "platform/render/SoftwareRasterizer.h"
+
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -18,7 +22,9 @@ class Assets;
 class Log;
 
 struct TextTexture {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // with an SDL renderer
+    SDL_Surface* pixels = nullptr;   // without one: premultiplied ARGB, described by `image`
+    RasterImage image;
     int width = 0, height = 0;  // pixels
 };
 
@@ -26,8 +32,9 @@ struct TextTexture {
 enum class TextJustify { Left, Center, Right };
 
 class TextCache {
-public:
-    // Draws with TTF_Init / TTF_Quit around its life; any number may exist at once.
+  public:
+    // `renderer` nullptr: pixels for the software rasteriser. Calls TTF_Init / TTF_Quit around its
+    // life; any number may exist at once.
     TextCache(SDL_Renderer* renderer, Assets& assets, Log& log);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -43,7 +50,7 @@ public:
     void EndFrame();
     size_t textureCount() const { return textures_.size(); }
 
-private:
+  private:
     TTF_Font* Font(const std::string& name, int pixelSize);
 
     struct Entry {
@@ -57,6 +64,7 @@ private:
     Log& log_;
     bool ttfReady_ = false;
     uint64_t frame_ = 0;
+    uint64_t serial_ = 0;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<std::string, bool> badFonts_;
     std::map<Key, Entry> textures_;

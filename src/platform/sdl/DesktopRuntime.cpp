@@ -19,7 +19,8 @@ DesktopRuntime::DesktopRuntime(World& world) : world_(world) {}
 DesktopRuntime::~DesktopRuntime() {
     // The window's textures go before the window.
     if (renderer_) renderer_->AttachWindow(nullptr);
-    if (Device* device = world_.GetService<Device>(); device && open_) device->onVisibleShake = nullptr;
+    if (Device* device = world_.GetService<Device>(); device && open_)
+        device->onVisibleShake = nullptr;
 }
 
 bool DesktopRuntime::Open(const Options& options, std::string& error) {
@@ -54,7 +55,8 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
             world_.log().Trace("No sound device ({}): sound is simulated", why);
     }
     world_.log().Trace("Window open: {}x{} pixels, {}{}", static_cast<int>(window_.pixelSize().x),
-                       static_cast<int>(window_.pixelSize().y), window_.software() ? "software drawing" : "GPU drawing",
+                       static_cast<int>(window_.pixelSize().y),
+                       window_.software() ? "software drawing" : "GPU drawing",
                        window_.vsync() ? ", vsync" : "");
     lastCounter_ = 0;
     return true;
@@ -63,7 +65,8 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
 void DesktopRuntime::SyncScreenSize() {
     Vec2 px = window_.pixelSize();
     if (px.x <= 0 || px.y <= 0) return;
-    if (Input* input = world_.GetService<Input>(); input && !(input->screenSize() == px)) input->SetScreenSize(px);
+    if (Input* input = world_.GetService<Input>(); input && !(input->screenSize() == px))
+        input->SetScreenSize(px);
 }
 
 void DesktopRuntime::PumpEvents() {
@@ -89,8 +92,9 @@ void DesktopRuntime::Frame() {
             now = SDL_GetPerformanceCounter();
         }
     }
-    lastDt_ = lastCounter_ == 0 ? static_cast<float>(kMinFrameSeconds)
-                                : static_cast<float>(static_cast<double>(now - lastCounter_) / freq);
+    lastDt_ = lastCounter_ == 0
+                  ? static_cast<float>(kMinFrameSeconds)
+                  : static_cast<float>(static_cast<double>(now - lastCounter_) / freq);
     lastCounter_ = now;
     PumpEvents();
     world_.Frame(lastDt_);  // the world caps a long frame (a dragged window) itself

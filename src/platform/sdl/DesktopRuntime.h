@@ -2,14 +2,15 @@
 // The game in a desktop window: the piece of the run loop that knows SDL. Open() wires the window
 // into the world — the Renderer draws into it in every Draw phase, the mouse, touch screen and back
 // key feed the Input service, the window's size is the Input service's screen size, sound goes to
-// SDL2_mixer (simulated when the machine has no sound device), and the Device's visible shake is the
-// renderer's. Each Frame() pumps SDL's events, runs world.Frame with the measured real frame time and
-// so draws and presents.
+// SDL2_mixer (simulated when the machine has no sound device), and the Device's visible shake is
+// the renderer's. Each Frame() pumps SDL's events, runs world.Frame with the measured real frame
+// time and so draws and presents.
 //
 //   DesktopRuntime desktop(world);
 //   if (!desktop.Open({.width = 1280, .height = 720}, error)) ...   // no display: stay headless
 //   desktop.Run();                   // until the window closes or the game quits
-//   // or, one frame at a time (a script driving a window): while (!desktop.closed()) desktop.Frame();
+//   // or, one frame at a time (a script driving a window): while (!desktop.closed())
+//   desktop.Frame();
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ class SdlPointerSource;
 class World;
 
 class DesktopRuntime {
-public:
+  public:
     struct Options {
         int width = 0, height = 0;  // 0: 16:9, most of the screen (--window WxH)
         bool fullscreen = false;    // --fullscreen
@@ -54,7 +55,7 @@ public:
     // Real seconds of the last frame, as given to world.Frame.
     float lastFrameSeconds() const { return lastDt_; }
 
-private:
+  private:
     void PumpEvents();
     void SyncScreenSize();
 

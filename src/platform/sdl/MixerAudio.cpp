@@ -16,7 +16,9 @@ namespace {
 constexpr int kReservedStep = 32;
 constexpr int kPoolStep = 16;
 
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -53,13 +55,16 @@ void MixerAudio::Grow(int reserved, int pool) {
     int newReserved = reservedCount_ + reserved;
     int newTotal = total_ + reserved + pool;
     Mix_AllocateChannels(newTotal);
+    shots_.resize(newTotal);
     // Pool channels that become reserved end the one-shots they were playing.
-    for (int c = reservedCount_; c < newReserved && c < total_; ++c) Mix_HaltChannel(c);
+    for (int c = reservedCount_; c < newReserved && c < total_; ++c) {
+        Mix_HaltChannel(c);
+        shots_[c] = {};
+    }
     Mix_ReserveChannels(newReserved);
     reservedCount_ = newReserved;
     total_ = newTotal;
     reserved_.resize(reservedCount_);
-    shots_.assign(total_, {});
 }
 
 MixerAudio::Clip* MixerAudio::Find(const AudioClipRef& clip) {
@@ -203,7 +208,8 @@ void MixerAudio::Advance(double realTime) {
 std::vector<std::string> MixerAudio::Playing() const {
     std::vector<std::string> out;
     for (int c = 0; c < reservedCount_; ++c)
-        if (reserved_[c].inUse && !reserved_[c].clip.empty() && Mix_Playing(c)) out.push_back(reserved_[c].clip);
+        if (reserved_[c].inUse && !reserved_[c].clip.empty() && Mix_Playing(c))
+            out.push_back(reserved_[c].clip);
     for (int c = reservedCount_; c < total_; ++c)
         if (shots_[c].owner >= 0 && Mix_Playing(c)) out.push_back(shots_[c].clip);
     return out;

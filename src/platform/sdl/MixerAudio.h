@@ -1,10 +1,12 @@
 #pragma once
-// Sound through SDL2_mixer. Each source's reserved channel is one mixer channel of its own; one-shots
-// play on the unreserved channels (the pool, grown when it is full) and are remembered as belonging
-// to the source that fired them, so Stop and IsPlaying include them. Clip WAVs are decoded once.
+// Sound through SDL2_mixer. Each source's reserved channel is one mixer channel of its own;
+// one-shots play on the unreserved channels (the pool, grown when it is full) and are remembered as
+// belonging to the source that fired them, so Stop and IsPlaying include them. Clip WAVs are
+// decoded once.
 //
 //   std::string why;
-//   if (auto mixer = MixerAudio::Open(world.assets(), world.log(), why)) audio.SetBackend(std::move(mixer));
+//   if (auto mixer = MixerAudio::Open(world.assets(), world.log(), why))
+//   audio.SetBackend(std::move(mixer));
 
 #include <map>
 #include <memory>
@@ -21,7 +23,7 @@ class Assets;
 class Log;
 
 class MixerAudio : public AudioBackend {
-public:
+  public:
     // Opens the sound device (44.1 kHz stereo). nullptr with the reason when there is none.
     static std::unique_ptr<MixerAudio> Open(Assets& assets, Log& log, std::string& error);
     ~MixerAudio() override;
@@ -42,7 +44,7 @@ public:
 
     int mixerChannels() const { return total_; }
 
-private:
+  private:
     MixerAudio(Assets& assets, Log& log);
     struct Clip {
         Mix_Chunk* chunk = nullptr;  // nullptr: could not be read (plays as silence)
@@ -64,7 +66,9 @@ private:
     };
     Clip* Find(const AudioClipRef& clip);
     void Grow(int reserved, int pool);
-    bool Valid(int channel) const { return channel >= 0 && channel < reservedCount_ && reserved_[channel].inUse; }
+    bool Valid(int channel) const {
+        return channel >= 0 && channel < reservedCount_ && reserved_[channel].inUse;
+    }
 
     Assets& assets_;
     Log& log_;

@@ -48,24 +48,29 @@ void SdlPointerSource::Feed(const SDL_Event& e, Vec2 pixelsPerPoint, Vec2 pixelS
             int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
             T type = e.type == SDL_FINGERDOWN ? T::Down : e.type == SDL_FINGERUP ? T::Up : T::Move;
             if (!copy) {
-                if (type == T::Up) fingers_.erase(id);
-                else fingers_[id] = at;
+                if (type == T::Up)
+                    fingers_.erase(id);
+                else
+                    fingers_[id] = at;
             }
             Push(type, PointerDevice::Finger, id, at, copy);
             return;
         }
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            if (e.key.repeat == 0 &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 Push(T::Back, PointerDevice::Mouse, 0, {}, false);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
 void SdlPointerSource::ReleaseAll() {
     if (mouseDown_) Push(PointerEvent::Type::Up, PointerDevice::Mouse, 0, mouseAt_, false);
     mouseDown_ = false;
-    for (auto& [id, at] : fingers_) Push(PointerEvent::Type::Up, PointerDevice::Finger, id, at, false);
+    for (auto& [id, at] : fingers_)
+        Push(PointerEvent::Type::Up, PointerDevice::Finger, id, at, false);
     fingers_.clear();
 }
 

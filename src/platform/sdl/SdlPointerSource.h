@@ -16,7 +16,7 @@
 namespace clover {
 
 class SdlPointerSource : public PointerSource {
-public:
+  public:
     // One SDL event; any other kind is ignored. `pixelsPerPoint`: output pixels per window
     // coordinate (above 1 on high-DPI screens); `pixelSize`: the output in pixels.
     void Feed(const SDL_Event& e, Vec2 pixelsPerPoint, Vec2 pixelSize);
@@ -25,8 +25,9 @@ public:
 
     void Poll(std::vector<PointerEvent>& out) override;
 
-private:
-    void Push(PointerEvent::Type type, PointerDevice device, int64_t finger, Vec2 at, bool mirrored);
+  private:
+    void Push(PointerEvent::Type type, PointerDevice device, int64_t finger, Vec2 at,
+              bool mirrored);
 
     std::vector<PointerEvent> queue_;
     bool mouseDown_ = false;

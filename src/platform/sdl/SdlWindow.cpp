@@ -6,7 +6,9 @@
 
 namespace clover {
 
-SdlWindow::~SdlWindow() { Close(); }
+SdlWindow::~SdlWindow() {
+    Close();
+}
 
 void SdlWindow::Close() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -39,7 +41,8 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
@@ -47,7 +50,8 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
 
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 rendererFlags =
+        SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -68,11 +72,14 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
 
 bool SdlWindow::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: closeRequested_ = true; return true;
+        case SDL_QUIT:
+            closeRequested_ = true;
+            return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN ||
                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                 minimised_ = false;
             return true;
@@ -82,7 +89,8 @@ bool SdlWindow::HandleEvent(const SDL_Event& e) {
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -15,9 +15,10 @@ struct SDL_Window;
 namespace clover {
 
 class SdlWindow {
-public:
+  public:
     struct Options {
-        int width = 0, height = 0;  // window size in screen coordinates; 0: 16:9, most of the screen
+        int width = 0,
+            height = 0;  // window size in screen coordinates; 0: 16:9, most of the screen
         bool fullscreen = false;
         bool vsync = true;
         std::string title = "Clover Farm";
@@ -49,7 +50,7 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-private:
+  private:
     void Close();
 
     SDL_Window* window_ = nullptr;

@@ -1,0 +1,130 @@
+#include "characters/DressController.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+
+namespace clover {
+
+SpriteRef* DressLook::Slot(DressPartsName slot) {
+    switch (slot) {
+        case DressPartsName::LeftHand:
+            return &handLeftU;
+        case DressPartsName::RightHand:
+            return &handRightU;
+        case DressPartsName::LeftLeg:
+            return &legLeftU;
+        case DressPartsName::RightLeg:
+            return &legRightU;
+        case DressPartsName::LeftHandL:
+            return &handLeftL;
+        case DressPartsName::RightHandL:
+            return &handRightL;
+        case DressPartsName::LeftLegL:
+            return &legLeftL;
+        case DressPartsName::RightLegL:
+            return &legRightL;
+        case DressPartsName::NotSet:
+            break;
+    }
+    return nullptr;
+}
+
+void DressController::Describe(TypeBuilder<DressController>& b) {
+    b.Field("dressOfCharacter", &DressController::dressOfCharacter)
+        .Field("body", &DressController::body)
+        .Field("handLeftU", &DressController::handLeftU)
+        .Field("handLeftL", &DressController::handLeftL)
+        .Field("handRightU", &DressController::handRightU)
+        .Field("handRightL", &DressController::handRightL)
+        .Field("legLeftU", &DressController::legLeftU)
+        .Field("legLeftL", &DressController::legLeftL)
+        .Field("legRightU", &DressController::legRightU)
+        .Field("legRightL", &DressController::legRightL)
+        .Field("myImage", &DressController::myImage)
+        .Field("foldImage", &DressController::foldImage)
+        .Field("myImageSprite", &DressController::myImageSprite)
+        .Field("foldImageSprite", &DressController::foldImageSprite);
+}
+
+const SpriteRef* DressController::Slot(DressPartsName slot) const {
+    switch (slot) {
+        case DressPartsName::LeftHand:
+            return &handLeftU;
+        case DressPartsName::RightHand:
+            return &handRightU;
+        case DressPartsName::LeftLeg:
+            return &legLeftU;
+        case DressPartsName::RightLeg:
+            return &legRightU;
+        case DressPartsName::LeftHandL:
+            return &handLeftL;
+        case DressPartsName::RightHandL:
+            return &handRightL;
+        case DressPartsName::LeftLegL:
+            return &legLeftL;
+        case DressPartsName::RightLegL:
+            return &legRightL;
+        case DressPartsName::NotSet:
+            break;
+    }
+    return nullptr;
+}
+
+void DressController::Start() {
+    myImage = GetComponent<Image>();
+    if (transform().childCount() > 0)
+        foldImage = transform().GetChild(0)->gameObject().GetComponent<Image>();
+    if (Image* f = foldImage.Get()) foldImageSprite = f->sprite;
+    if (Image* m = myImage.Get()) myImageSprite = m->sprite;
+}
+
+void DressController::OnValidate() {
+    if (!gameObject().activeInHierarchy()) return;
+    struct Check {
+        const SpriteRef* sprite;
+        const char* missing;
+        const char* word;
+    };
+    const Check checks[] = {
+        {&body, "Body : Dress Missing", "body"},
+        {&handLeftU, "Hand : Dress Missing", "upper"},
+        {&handLeftL, "Hand : Dress Missing", "lower"},
+        {&handRightL, "Hand : Dress Missing", "lower"},
+        {&handRightU, "Hand : Dress Missing", "upper"},
+        {&legLeftU, "Leg : Dress Missing", "upper"},
+        {&legLeftL, "Leg : Dress Missing", "lower"},
+        {&legRightL, "Leg : Dress Missing", "lower"},
+        {&legRightU, "Leg : Dress Missing", "upper"},
+    };
+    for (const Check& c : checks) {
+        if (c.sprite->name.empty()) {
+            world().log().Error("{}", c.missing);
+        } else if (c.sprite->name.find(c.word) == std::string::npos) {
+            world().log().Error("{} : Dress Not Set Properly", gameObject().name());
+        }
+    }
+}
+
+void DressController::TakeOn(const DressLook& look) {
+    if (Image* m = myImage.Get()) {
+        m->sprite = look.unfolded;
+        m->SetNativeSize();
+    }
+    myImageSprite = look.unfolded;
+    foldImageSprite = look.folded;
+    if (Image* f = foldImage.Get()) {
+        f->sprite = look.folded;
+        f->SetNativeSize();
+    }
+    body = look.body;
+    handLeftU = look.handLeftU;
+    handLeftL = look.handLeftL;
+    handRightU = look.handRightU;
+    handRightL = look.handRightL;
+    legLeftU = look.legLeftU;
+    legLeftL = look.legLeftL;
+    legRightU = look.legRightU;
+    legRightL = look.legRightL;
+}
+
+}  // namespace clover
