@@ -67,10 +67,9 @@ class CharacterController : public Component {
     void Blink();
     // Back to the standing state; run by the drag-and-drop controller at every pick-up.
     void StandUp();
+  private:
     // The swap with a dress item; only from the overlap step, and only while armed.
     void ChangeDress(DressController& newDress);
-
-  private:
     bool DropIsMine() const;
     void Place(Collider2D& spot);
     void PlayClip(const std::string& name);

@@ -71,6 +71,9 @@ TEST(Toddler, MashingTheHouseLosesNothingAndLogsNoError) {
         w->log().SetTraceOn(false);
         ASSERT_TRUE(w->LoadSceneNow("house").ok);
         ScriptedPointer& pointer = w->GetService<Input>()->UseSource<ScriptedPointer>();
+        // The toddler stays in the house: the travel buttons would take it to the menu.
+        for (const char* button : {"Canvas/HomeButton", "Canvas/BusStopButton"})
+            if (GameObject* b = w->Find(button)) b->SetActive(false);
         const size_t objects = w->ObjectCount();
         Toddler t(seed);
         Mash(w, pointer, t, 120);
