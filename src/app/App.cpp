@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kDemoScript = "demo/demo.script";
 // The scene the demo script is written for.
-constexpr const char* kDemoScene = "sandbox";
+constexpr const char* kDemoScene = "splash";
 constexpr const char* kDemoFolder = "screenshots";
 
 int Fail(int code, const std::string& message) {
