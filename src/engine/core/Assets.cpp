@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "engine/core/JsonFile.h"
@@ -20,11 +20,18 @@ std::array<fs::path, 3> SystemFontDirs() {
     return {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype", "/usr/share/fonts"};
 }
 
-std::optional<float> SvgLength(const std::string& head, const char* attr) {
-    std::regex re(std::string("\\b") + attr + "\\s*=\\s*\"\\s*([0-9.]+)\\s*(px)?\\s*\"");
-    std::smatch m;
-    if (!std::regex_search(head, m, re)) return std::nullopt;
-    return std::strtof(m[1].str().c_str(), nullptr);
+// The number of `attr="123"` or `attr="123px"` in an <svg ...> tag.
+std::optional<float> SvgLength(const std::string& tag, const char* attr) {
+    const std::string key = std::string(attr) + "=\"";
+    for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        const char* start = tag.c_str() + at + key.size();
+        char* end = nullptr;
+        float v = std::strtof(start, &end);
+        if (end != start && (*end == '"' || *end == 'p')) return v;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
