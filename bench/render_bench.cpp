@@ -1,9 +1,13 @@
 // One offscreen picture of a 1920×1080 scene with 60 sprites (a full-screen background and 59 items
 // of the house's art), drawn with SDL's software renderer as in the headless run and screenshots.
 // Textures are warm (rasterised before timing): this is the per-frame cost. Variants: every item
-// upright at its native size (the common case), and a mix with turned, scaled and mirrored items.
+// upright (the common case), a still mix of turned, scaled and mirrored items, and the same mix
+// with its 15 turned items turning a little every frame (resampled each time).
 
 #include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/EngineTypes.h"
 #include "engine/core/World.h"
@@ -56,23 +60,33 @@ std::unique_ptr<World> MakeWorld(bool mixed) {
     return w;
 }
 
-void OneFrame(benchmark::State& state, bool mixed) {
+void OneFrame(benchmark::State& state, bool mixed, bool turning) {
     auto w = MakeWorld(mixed);
     OffscreenTarget target(*w, 1920, 1080);
     if (!target.ok()) {
         state.SkipWithError(target.error().c_str());
         return;
     }
-    target.Draw();  // rasterises every sprite once
-    for (auto _ : state) target.Draw();
+    std::vector<Transform*> turned;
+    for (int i = 1; i < 59; i += 4)
+        turned.push_back(&w->Find("Canvas/Item" + std::to_string(i))->transform());
+    for (int i = 0; i < 3; ++i) target.Draw();  // every sprite rasterised, still poses prerendered
+    for (auto _ : state) {
+        if (turning)
+            for (Transform* t : turned) t->SetLocalRotationZ(t->localRotationZ() + 0.7f);
+        target.Draw();
+    }
     state.counters["images"] = target.drawer().stats().images;
 }
 
 void BM_OffscreenFrame1080p60SpritesUpright(benchmark::State& state) {
-    OneFrame(state, false);
+    OneFrame(state, false, false);
 }
 void BM_OffscreenFrame1080p60SpritesMixed(benchmark::State& state) {
-    OneFrame(state, true);
+    OneFrame(state, true, false);
+}
+void BM_OffscreenFrame1080p60SpritesTurning(benchmark::State& state) {
+    OneFrame(state, true, true);
 }
 
 // The first picture of a scene: every SVG rasterised (what a scene change costs once).
@@ -88,4 +102,5 @@ void BM_OffscreenFirstFrame1080p(benchmark::State& state) {
 
 BENCHMARK(BM_OffscreenFrame1080p60SpritesUpright)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFrame1080p60SpritesMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrame1080p60SpritesTurning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffscreenFirstFrame1080p)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -134,6 +134,8 @@ TEST_F(DrawFixture, RotationScaleAndMirroring) {
             EXPECT_EQ(At(-60, -60), c.bottomLeft);
             EXPECT_EQ(At(60, -60), c.bottomRight);
         }
+        // Every case but the upright one went through a prerendered picture on the last pass.
+        EXPECT_EQ(target_->drawer().prerendered().builds(), &c == &cases[0] ? 0 : 1);
     }
 }
 
@@ -214,6 +216,20 @@ TEST_F(DrawFixture, SpritesAreRasterisedOncePerScale) {
     Draw();
     Draw();
     EXPECT_EQ(cache.rasterCount(), 2);
+}
+
+TEST_F(DrawFixture, WiderOutputsExtendTheViewOrLetterboxIt) {
+    Build(R"({"name": "Wide", "size": [2400, 200], "components": [{"type": "Image", "color": "#0000ff"}]})");
+    // Twice as wide as high: the reference 1920 x 1080 fills the middle 384 pixels of 432.
+    OffscreenTarget wide(*world_, 432, 216);
+    wide.Draw();
+    EXPECT_EQ(wide.Pixel(2, 108) & 0xffffff, kBlue);  // the scene goes on beyond the reference
+    EXPECT_EQ(wide.Pixel(216, 108) & 0xffffff, kBlue);
+    wide.drawer().options.letterbox = true;
+    wide.Draw();
+    EXPECT_EQ(wide.Pixel(2, 108) & 0xffffff, 0u);
+    EXPECT_EQ(wide.Pixel(429, 108) & 0xffffff, 0u);
+    EXPECT_EQ(wide.Pixel(30, 108) & 0xffffff, kBlue);
 }
 
 TEST_F(DrawFixture, MissingSpriteIsOneErrorLineAndNothingDrawn) {

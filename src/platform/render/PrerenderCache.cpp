@@ -25,11 +25,13 @@ const RasterImage* PrerenderCache::Find(const RasterImage& image, Vec2 origin, V
     int32_t fx = qx - baseX * 4, fy = qy - baseY * 4;
     Key key{image.serial, Q(u.x, 32), Q(u.y, 32), Q(v.x, 32), Q(v.y, 32), fx, fy};
     Entry& e = entries_[key];
-    bool seenLastFrame = e.lastUsed + 1 == frame_;
-    bool seenNow = e.lastUsed == frame_;
+    if (e.lastUsed + 1 == frame_) ++e.streak;
+    else if (e.lastUsed != frame_) e.streak = 0;
     e.lastUsed = frame_;
     if (!e.ready) {
-        if (!seenLastFrame && !seenNow) return nullptr;
+        // A third frame in the same pose: worth drawing once. (Slow turns pass through each
+        // quantised pose for a frame or two and are better resampled.)
+        if (e.streak < 2) return nullptr;
         if (!Build(image, {fx / 4.0f, fy / 4.0f}, u, v, e)) return nullptr;
     }
     x = baseX + e.offsetX;
@@ -62,6 +64,7 @@ bool PrerenderCache::Build(const RasterImage& image, Vec2 frac, Vec2 u, Vec2 v, 
     e.offsetX = ox;
     e.offsetY = oy;
     e.ready = true;
+    ++builds_;
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // For the software rasteriser: pictures it would otherwise resample in every frame (turned,
 // mirrored, or shown at another size than they were rasterised at) are drawn once into a picture of
-// their own when they keep the same pose for two frames running, and from then on copied pixel for
-// pixel. Things that move, turn or grow miss and are resampled as before.
+// their own when they keep the same pose for three frames running, and from then on copied pixel
+// for pixel. Things that move, turn or grow miss and are resampled as before.
 
 #include <cstdint>
 #include <map>
@@ -24,6 +24,8 @@ class PrerenderCache {
     void EndFrame();
     void Clear() { entries_.clear(); }
     size_t size() const { return entries_.size(); }
+    // Pictures drawn so far (tests).
+    int builds() const { return builds_; }
 
   private:
     // Picture, u and v in 1/32 pixel, and the origin's fraction of a pixel in quarters.
@@ -33,12 +35,14 @@ class PrerenderCache {
         RasterImage image;
         int offsetX = 0, offsetY = 0;  // of its top left pixel from the origin's whole pixel
         uint64_t lastUsed = 0;
+        int streak = 0;  // frames running this pose was drawn in, after the first
         bool ready = false;
     };
     bool Build(const RasterImage& image, Vec2 frac, Vec2 u, Vec2 v, Entry& e);
 
     std::map<Key, Entry> entries_;
-    uint64_t frame_ = 1;
+    uint64_t frame_ = 10;  // above any fresh entry's lastUsed + 1
+    int builds_ = 0;
 };
 
 }  // namespace clover

@@ -85,6 +85,40 @@ void OverRow(const uint32_t* src, uint32_t* dst, int n) {
     for (; x < n; ++x) dst[x] = Over(src[x], dst[x]);
 }
 
+#if defined(__SSE2__)
+// The bilinear sample of the 2×2 texels at `t0` (weights fx, fy of 256), tinted, over `dst`: the
+// general sampler's inner step, in 16-bit lanes.
+inline uint32_t SampleOver(const uint32_t* t0, int pitch, uint32_t fx, uint32_t fy,
+                           const TintMul& tint, uint32_t dst) {
+    const __m128i zero = _mm_setzero_si128();
+    // 7-bit weights keep every product below 2^15.
+    const int16_t wy = static_cast<int16_t>(fy >> 1), wx = static_cast<int16_t>(fx >> 1);
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0)), zero);
+    __m128i bot =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(t0 + pitch)), zero);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<int16_t>(128 - wy))),
+                              _mm_mullo_epi16(bot, _mm_set1_epi16(wy)));
+    v = _mm_srli_epi16(v, 7);
+    __m128i weights = _mm_set_epi16(wx, wx, wx, wx, static_cast<int16_t>(128 - wx),
+                                    static_cast<int16_t>(128 - wx), static_cast<int16_t>(128 - wx),
+                                    static_cast<int16_t>(128 - wx));
+    __m128i h = _mm_mullo_epi16(v, weights);
+    h = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 7);
+    if (!tint.identity) {
+        __m128i k =
+            _mm_set_epi16(0, 0, 0, 0, static_cast<int16_t>(tint.a), static_cast<int16_t>(tint.r),
+                          static_cast<int16_t>(tint.g), static_cast<int16_t>(tint.b));
+        h = _mm_srli_epi16(_mm_mullo_epi16(h, k), 8);
+    }
+    __m128i a = _mm_shufflelo_epi16(h, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)),
+                              _mm_set1_epi16(128));
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(h, t), zero)));
+}
+#endif
+
 // A premultiplied colour scaled by coverage 0..256.
 inline uint32_t Scaled(uint32_t p, uint32_t k) {
     uint32_t rb = (((p & 0xff00ff) * k) >> 8) & 0xff00ff;
@@ -303,7 +337,13 @@ void SoftwareRasterizer::Draw(const RasterImage* image, Vec2 origin, Vec2 u, Vec
             uint32_t p;
             if (xi >= 0 && yi >= 0 && xi + 1 < W && yi + 1 < H) {
                 const uint32_t* t0 = px + static_cast<size_t>(yi) * pitch + xi;
+                if ((t0[0] | t0[1] | t0[pitch] | t0[pitch + 1]) == 0) continue;  // clear
+#if defined(__SSE2__)
+                row[x] = SampleOver(t0, pitch, fx, fy, tint, row[x]);
+                continue;
+#else
                 p = Lerp4(t0[0], t0[1], t0[pitch], t0[pitch + 1], fx, fy);
+#endif
             } else {
                 p = Lerp4(fetch(xi, yi), fetch(xi + 1, yi), fetch(xi, yi + 1),
                           fetch(xi + 1, yi + 1), fx, fy);

@@ -87,7 +87,10 @@ bool MixerAudio::Load(const AudioClipRef& clip, std::string& error) {
         error = "only its recipe " + file->string() + " exists (the sounds are not built)";
         return false;
     }
-    c.chunk = Mix_LoadWAV(file->string().c_str());
+    // The file is closed here: SDL_mixer 2.6 leaks it when it cannot read the sound.
+    SDL_RWops* rw = SDL_RWFromFile(file->string().c_str(), "rb");
+    c.chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!c.chunk) {
         error = Mix_GetError();
         return false;
