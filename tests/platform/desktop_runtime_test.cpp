@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "TestWorld.h"
+#include "engine/EngineTypes.h"
+#include "engine/core/JsonFile.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -78,6 +80,67 @@ TEST(DesktopRuntime, OpensDrawsTakesTheMouseAndQuits) {
     w->GetService<Device>()->Quit();
     EXPECT_TRUE(desktop.closed());
     EXPECT_EQ(desktop.Run(), 0);
+}
+
+// The window's own drawing (the GPU path, or SDL's software renderer with
+// SDL_RENDER_DRIVER=software) puts each quarter of a sprite where the offscreen picture does.
+TEST(DesktopRuntime, WindowTurnsAndMirrorsSprites) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    struct Case {
+        const char* transform;
+        uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const uint32_t R = 0xff0000, G = 0x00ff00, B = 0x0000ff, Y = 0xffff00;
+    const Case cases[] = {
+        {R"("rotation": [0, 0, 0])", R, G, B, Y},
+        {R"("scale": [-1, 1, 1])", G, R, Y, B},
+        {R"("rotation": [0, 0, 90])", G, Y, R, B},
+        {R"("rotation": [0, 0, 90], "scale": [-1, 1, 1])", R, B, G, Y},
+        {R"("rotation": [0, 0, 30], "scale": [2, 2, 1])", R, G, B, Y},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transform);
+        World world(Project(), Assets(std::string(CLOVER_TEST_DIR) + "/data/render"));
+        RegisterEngineTypes(world.types());
+        InstallEngineServices(world);
+        Json data;
+        std::string error;
+        ASSERT_TRUE(ParseJsonText(
+            std::string(R"({"objects": [
+            {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+            {"name": "Canvas", "size": [1920, 1080], "components": [{"type": "Canvas"}], "children": [
+                {"name": "Q", "size": [400, 400], )") +
+                c.transform + R"(, "components": [{"type": "Image", "sprite": "Quadrants"}]}]}]})",
+            "q.json", data, error))
+            << error;
+        ASSERT_TRUE(world.InstantiateJson(data, "q.json").ok);
+        DesktopRuntime desktop(world);
+        DesktopRuntime::Options options;
+        options.width = 480;
+        options.height = 270;
+        options.sound = false;
+        ASSERT_TRUE(desktop.Open(options, error)) << error;
+        desktop.Frame();
+        std::string shot = ::testing::TempDir() + "clover_window_q.png";
+        desktop.renderer()->CaptureWindow(shot);
+        desktop.Frame();
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        ASSERT_NE(png, nullptr) << IMG_GetError();
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+        // Canvas units to pixels of this window.
+        auto at = [&](float x, float y) {
+            float k = argb->h / 1080.0f;
+            int px = static_cast<int>(argb->w / 2 + x * k),
+                py = static_cast<int>(argb->h / 2 - y * k);
+            return static_cast<uint32_t*>(argb->pixels)[py * argb->pitch / 4 + px] & 0xffffff;
+        };
+        EXPECT_EQ(at(-60, 60), c.topLeft);
+        EXPECT_EQ(at(60, 60), c.topRight);
+        EXPECT_EQ(at(-60, -60), c.bottomLeft);
+        EXPECT_EQ(at(60, -60), c.bottomRight);
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(png);
+    }
 }
 
 }  // namespace

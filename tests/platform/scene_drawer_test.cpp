@@ -219,7 +219,8 @@ TEST_F(DrawFixture, SpritesAreRasterisedOncePerScale) {
 }
 
 TEST_F(DrawFixture, WiderOutputsExtendTheViewOrLetterboxIt) {
-    Build(R"({"name": "Wide", "size": [2400, 200], "components": [{"type": "Image", "color": "#0000ff"}]})");
+    Build(
+        R"({"name": "Wide", "size": [2400, 200], "components": [{"type": "Image", "color": "#0000ff"}]})");
     // Twice as wide as high: the reference 1920 x 1080 fills the middle 384 pixels of 432.
     OffscreenTarget wide(*world_, 432, 216);
     wide.Draw();

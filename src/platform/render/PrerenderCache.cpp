@@ -25,8 +25,10 @@ const RasterImage* PrerenderCache::Find(const RasterImage& image, Vec2 origin, V
     int32_t fx = qx - baseX * 4, fy = qy - baseY * 4;
     Key key{image.serial, Q(u.x, 32), Q(u.y, 32), Q(v.x, 32), Q(v.y, 32), fx, fy};
     Entry& e = entries_[key];
-    if (e.lastUsed + 1 == frame_) ++e.streak;
-    else if (e.lastUsed != frame_) e.streak = 0;
+    if (e.lastUsed + 1 == frame_)
+        ++e.streak;
+    else if (e.lastUsed != frame_)
+        e.streak = 0;
     e.lastUsed = frame_;
     if (!e.ready) {
         // A third frame in the same pose: worth drawing once. (Slow turns pass through each
