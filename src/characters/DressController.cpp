@@ -5,29 +5,35 @@
 
 namespace clover {
 
-SpriteRef* DressLook::Slot(DressPartsName slot) {
+namespace {
+// The limb sprite of a slot, on a dress look or a dress item (both name their limbs alike).
+template <class T>
+auto LimbSlot(T& d, DressPartsName slot) -> decltype(&d.handLeftU) {
     switch (slot) {
         case DressPartsName::LeftHand:
-            return &handLeftU;
+            return &d.handLeftU;
         case DressPartsName::RightHand:
-            return &handRightU;
+            return &d.handRightU;
         case DressPartsName::LeftLeg:
-            return &legLeftU;
+            return &d.legLeftU;
         case DressPartsName::RightLeg:
-            return &legRightU;
+            return &d.legRightU;
         case DressPartsName::LeftHandL:
-            return &handLeftL;
+            return &d.handLeftL;
         case DressPartsName::RightHandL:
-            return &handRightL;
+            return &d.handRightL;
         case DressPartsName::LeftLegL:
-            return &legLeftL;
+            return &d.legLeftL;
         case DressPartsName::RightLegL:
-            return &legRightL;
+            return &d.legRightL;
         case DressPartsName::NotSet:
             break;
     }
     return nullptr;
 }
+}  // namespace
+
+SpriteRef* DressLook::Slot(DressPartsName slot) { return LimbSlot(*this, slot); }
 
 void DressController::Describe(TypeBuilder<DressController>& b) {
     b.Field("dressOfCharacter", &DressController::dressOfCharacter)
@@ -46,29 +52,7 @@ void DressController::Describe(TypeBuilder<DressController>& b) {
         .Field("foldImageSprite", &DressController::foldImageSprite);
 }
 
-const SpriteRef* DressController::Slot(DressPartsName slot) const {
-    switch (slot) {
-        case DressPartsName::LeftHand:
-            return &handLeftU;
-        case DressPartsName::RightHand:
-            return &handRightU;
-        case DressPartsName::LeftLeg:
-            return &legLeftU;
-        case DressPartsName::RightLeg:
-            return &legRightU;
-        case DressPartsName::LeftHandL:
-            return &handLeftL;
-        case DressPartsName::RightHandL:
-            return &handRightL;
-        case DressPartsName::LeftLegL:
-            return &legLeftL;
-        case DressPartsName::RightLegL:
-            return &legRightL;
-        case DressPartsName::NotSet:
-            break;
-    }
-    return nullptr;
-}
+const SpriteRef* DressController::Slot(DressPartsName slot) const { return LimbSlot(*this, slot); }
 
 void DressController::Start() {
     myImage = GetComponent<Image>();
