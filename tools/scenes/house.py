@@ -1,54 +1,13 @@
-import json, re, os
 # Writes assets/scenes/house.json; sizes come from the sprites themselves.
 #   python3 tools/scenes/house.py
 import os
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-SPR = os.path.join(ROOT, "assets", "sprites")
-def size(name):
-    s = open(f"{SPR}/{name}.svg").read(3000)
-    m = re.search(r'<svg[^>]*width="([0-9.]+)"[^>]*height="([0-9.]+)"', s)
-    return [float(m.group(1)), float(m.group(2))]
+import sys
 
-def image(sprite, **kw):
-    c = {"type": "Image", "sprite": sprite}
-    c.update(kw)
-    return c
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, scroll_view, size, spot, write_scene  # noqa: E402
+from shell_buttons import add_shell_buttons  # noqa: E402
 
-def deco(name, sprite, pos, raycast=False, **kw):
-    w, h = size(sprite)
-    o = {"name": name, "position": pos, "size": [w, h], "components": [image(sprite, raycastTarget=raycast)]}
-    o.update(kw)
-    return o
-
-def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=None, scale=None, pivot_y=0.5):
-    w, h = size(sprite)
-    shadow_w = max(100, w * 0.9)
-    # With a pivot below the centre (hand items held by their grip) the picture's centre is above
-    # the object's origin.
-    centre_y = (0.5 - pivot_y) * h
-    comps = [image(sprite, raycastTarget=False),
-             {"type": "Body2D", "gravityScale": 0, "freezeRotation": True},
-             {"type": "BoxCollider2D", "size": [round(w * collider_scale), round(h * collider_scale)], "isTrigger": True,
-              "offset": [0, round(centre_y, 1)]},
-             {"type": "GroundDetect", "isFridgeItem": fridge}]
-    if extra: comps[3].update(extra)
-    o = {"name": name, "layer": 9, "position": pos, "size": [w, h], "components": comps,
-         "children": [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4], "size": [shadow_w, 34],
-                       "components": [image("Shadow", raycastTarget=False, color=[1, 1, 1, 0.55])]}]}
-    if tag: o["tag"] = tag
-    if scale: o["scale"] = [scale, scale, 1]
-    if pivot_y != 0.5: o["pivot"] = [0.5, pivot_y]
-    return o
-
-def spot(kind, name, pos, width, lift, children=()):
-    comp = {"type": kind}
-    # Spots are never picked up by the pointer.
-    o = {"name": name, "tag": "PickingSpot", "position": pos, "size": [width, 20],
-         "components": [comp, {"type": "BoxCollider2D", "size": [width, 18], "offset": [0, -lift]}],
-         "children": list(children)}
-    return o
-
-C = "Canvas/Scroll View/Content"
+C = CONTENT
 living = []
 living.append(deco("LivingRoom", "HouseLivingRoomBg", [-960, 0]))
 living.append(deco("Kitchen", "HouseKitchenBg", [960, 0]))
@@ -305,21 +264,13 @@ def character_panel():
 add_characters()
 
 scene = {"name": "house", "objects": [
-    {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 5.4, "backgroundColor": "#9fd9f5"}]},
+    camera(),
     {"name": "AudioManager", "prefab": "SoundService"},
     {"name": "HouseManager", "components": [
         {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
         {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft", "notInGround": [f"{C}/SofaZone"]}]},
-    {"name": "Canvas", "scale": 0.01, "size": [1920, 1080], "components": [{"type": "Canvas"}], "children": [
-        {"name": "Scroll View", "size": [1920, 1080], "components": [
-            {"type": "Image", "color": [1, 1, 1, 0]},
-            {"type": "ScrollRect", "content": f"{C}", "horizontal": True, "vertical": False, "movementType": "Clamped"}],
-         "children": [{"name": "Content", "position": [960, 0], "size": [3840, 1080], "children": living}]}
-    ] + character_panel()}
+    canvas([scroll_view(3840, living)] + character_panel()),
 ]}
-import sys
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shell_buttons import add_shell_buttons
 add_shell_buttons(scene)
-open(os.path.join(ROOT, "assets", "scenes", "house.json"), "w").write(json.dumps(scene, indent=1) + "\n")
+write_scene("house", scene)
 print("ok", len(items), "free items")
