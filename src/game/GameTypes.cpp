@@ -12,6 +12,7 @@
 #include "characters/ItemPickController.h"
 #include "characters/PanelGridLayout.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/BinColliderHandler.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
@@ -19,6 +20,9 @@
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/farm/FarmingView.h"
+#include "locations/farm/SeedManager.h"
+#include "locations/farm/WaterCanController.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
@@ -53,6 +57,10 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<DummyClothsColiderController>("DummyClothsColiderController");
     registry.Add<ItemPickController>("ItemPickController");
     registry.Add<PanelGridLayout>("PanelGridLayout");
+    registry.Add<BinColliderHandler>("BinColliderHandler");
+    registry.Add<FarmingView>("FarmingView");
+    registry.Add<WaterCanController>("WaterCanController");
+    registry.Add<SeedManager>("SeedManager");
 }
 
 }  // namespace clover

@@ -53,6 +53,8 @@ public:
     void Update() override;
     void OnCollisionEnter2D(Collider2D& other) override;
     void OnCollisionStay2D(Collider2D& other) override;
+    // Reactions of a just-dropped item to what it overlaps (bins, machines, spots).
+    void OnTriggerStay2D(Collider2D& other) override;
 
     // Spots that take the item: trigger, no gravity, at rest where it is.
     void RemoveGravity();
@@ -62,6 +64,8 @@ public:
     // Home at once, then grows back to its scale over 0.5 s after 2 s (or `_time` seconds).
     void RegenerateAfterBin();
     void RegenerateAfterBin_Custum(int _time);
+    // The hammer's clip event at the end of its work on a log (see LogCutting).
+    void AnimationCompleted_CutLogInHalf();
 
     // The item's pieces on its own object (nullptr when absent).
     Body2D* body() const;
@@ -76,6 +80,10 @@ private:
     void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge);
     void ConveyorStep();
     void TractorRule();
+    // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
+    void DropIntoBin(Collider2D& other);
+    bool HammerOnShelfSpot(Collider2D& other);
+    void SitUnderTap(Collider2D& other);
 };
 
 }  // namespace clover
