@@ -29,6 +29,17 @@
 #include "shell/ParentsGate.h"
 #include "shell/PrivacyPolicy.h"
 #include "shell/SplashScreen.h"
+#include "widgets/BlinkingEffect.h"
+#include "widgets/ButtonEffect.h"
+#include "widgets/ChangeSpriteOnClick.h"
+#include "widgets/CustumSpriteAnimation.h"
+#include "widgets/DoorHandler.h"
+#include "widgets/EnableDisableSpriteOnClick.h"
+#include "widgets/MyButton.h"
+#include "widgets/SwitchSpriteOnClick.h"
+#include "widgets/VimbleMoveHelper.h"
+#include "widgets/VimbleRotateHelper.h"
+#include "widgets/VimbleScaleHelper.h"
 
 namespace clover {
 
@@ -57,6 +68,17 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<DummyClothsColiderController>("DummyClothsColiderController");
     registry.Add<ItemPickController>("ItemPickController");
     registry.Add<PanelGridLayout>("PanelGridLayout");
+    registry.Add<MyButton>("MyButton");
+    registry.Add<ButtonEffect>("ButtonEffect");
+    registry.Add<VimbleMoveHelper>("VimbleMoveHelper");
+    registry.Add<VimbleRotateHelper>("VimbleRotateHelper");
+    registry.Add<VimbleScaleHelper>("VimbleScaleHelper");
+    registry.Add<CustumSpriteAnimation>("CustumSpriteAnimation");
+    registry.Add<BlinkingEffect>("BlinkingEffect");
+    registry.Add<ChangeSpriteOnClick>("ChangeSpriteOnClick");
+    registry.Add<SwitchSpriteOnClick>("SwitchSpriteOnClick");
+    registry.Add<EnableDisableSpriteOnClick>("EnableDisableSpriteOnClick");
+    registry.Add<DoorHandler>("DoorHandler");
     registry.Add<BinColliderHandler>("BinColliderHandler");
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");
