@@ -23,6 +23,7 @@
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/SeedManager.h"
 #include "locations/farm/WaterCanController.h"
+#include "locations/town/MoveLeftRight.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
@@ -83,6 +84,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");
     registry.Add<SeedManager>("SeedManager");
+    registry.Add<MoveLeftRight>("MoveLeftRight");
 }
 
 }  // namespace clover
