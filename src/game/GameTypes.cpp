@@ -19,6 +19,11 @@
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/barn/HoneyShedController.h"
+#include "locations/barn/WeightMachine.h"
+#include "locations/town/BreadMaker.h"
+#include "locations/town/JuiceHandler.h"
+#include "locations/town/ShopScene.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
@@ -53,6 +58,12 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<DummyClothsColiderController>("DummyClothsColiderController");
     registry.Add<ItemPickController>("ItemPickController");
     registry.Add<PanelGridLayout>("PanelGridLayout");
+    // The honey shed and the shop.
+    registry.Add<HoneyShedController>("HoneyShedController");
+    registry.Add<WeightMachine>("WeightMachine");
+    registry.Add<ShopScene>("ShopScene");
+    registry.Add<BreadMaker>("BreadMaker");
+    registry.Add<JuiceHandler>("JuiceHandler");
 }
 
 }  // namespace clover

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
+#include "audio/AudioManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
@@ -11,6 +12,9 @@
 #include "items/GroundLimits.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/town/BreadMaker.h"
+#include "locations/town/JuiceHandler.h"
+#include "locations/town/ShopScene.h"
 
 namespace clover {
 
@@ -43,7 +47,8 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Op("AddGravity", &GroundDetect::AddGravity)
         .Op("MakeIstriggerCollider", &GroundDetect::MakeIstriggerCollider)
         .Op("RegenerateAfterBin", &GroundDetect::RegenerateAfterBin)
-        .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum);
+        .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum)
+        .Op("JuiceLayerWorking", &GroundDetect::JuiceLayerWorking);
 }
 
 Body2D* GroundDetect::body() const { return GetComponent<Body2D>(); }
@@ -274,6 +279,91 @@ void GroundDetect::OnCollisionStay2D(Collider2D& other) {
         RemoveGravity();
         transform().SetParent(&o.transform(), true);
     }
+}
+
+// ---- Overlaps: reactions of a just-dropped item to what it lies over, in a fixed order; a check
+// may end the whole step. Then the juice glass, which reacts while it is dragged.
+
+void GroundDetect::OnTriggerStay2D(Collider2D& other) {
+    DragAndDropBrimlo* d = drag.Get();
+    if (!d) return;
+    GameObject& o = other.gameObject();
+    if (d->recenetDropObject.Get() == &gameObject()) {
+        if (BreadMachineCheck(o)) return;
+    }
+    JuiceCheck(o, true);
+}
+
+void GroundDetect::OnTriggerExit2D(Collider2D& other) {
+    if (!drag) return;
+    JuiceCheck(other.gameObject(), false);
+}
+
+void GroundDetect::JumpInto(GameObject& into) {
+    if (Collider2D* c = collider()) c->SetEnabled(false);
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&into.transform(), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (Transform* first = into.transform().GetChild(0); first && tweens)
+        tweens->JumpLocal(t, first->localPosition(), 50, 1, 1.0f);
+}
+
+// A wheat bag goes into the bread machine: it hops in and shrinks away, the machine has wheat for
+// its next loaf, and the bag is back home 15 s later.
+bool GroundDetect::BreadMachineCheck(GameObject& other) {
+    BreadMaker* machine = other.GetComponent<BreadMaker>();
+    if (!machine || gameObject().name().find("Wheat Bag") == std::string::npos) return false;
+    JumpInto(other);
+    Ref<GroundDetect> self(this);
+    Ref<BreadMaker> into(machine);
+    if (Tweens* tweens = world().GetService<Tweens>())
+        tweens->Scale(transform(), 0.0f, 1.5f).OnComplete([self, into] {
+            if (BreadMaker* m = into.Get()) m->isBreadAvailable = true;
+            if (GroundDetect* g = self.Get()) g->RegenerateAfterBin_Custum(15);
+        });
+    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("InMachine");
+    return false;
+}
+
+// A juice glass held over a drum fills with the drum's juice, a fresh fill each time one ends;
+// leaving the drum stops the fill where it is. A handler whose index is none of the glass's
+// juices (another glass) is no drum.
+void GroundDetect::JuiceCheck(GameObject& other, bool entering) {
+    const DragAndDropBrimlo* d = drag.Get();
+    if (!d || d->draggedObject.Get() != &gameObject()) return;
+    const JuiceHandler* drum = other.GetComponent<JuiceHandler>();
+    const JuiceHandler* own = GetComponent<JuiceHandler>();
+    if (!drum || !own || gameObject().name().find("JuiceGlass") == std::string::npos) return;
+    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size())) return;
+    if (entering == juiceWorkingStart) return;
+    juiceWorkingStart = entering;
+    JuiceLayerWorking(drum->myIndex);
+}
+
+void GroundDetect::JuiceLayerWorking(int index) {
+    Transform* first = transform().GetChild(0);
+    Image* layer = first ? first->gameObject().GetComponent<Image>() : nullptr;
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!layer || !tweens) return;
+    layer->SetEnabled(true);
+    if (!juiceWorkingStart) {
+        tweens->Kill(*layer);
+        return;
+    }
+    const JuiceHandler* own = GetComponent<JuiceHandler>();
+    if (!own || index < 0 || index >= static_cast<int>(own->glassJuiceLayers.size())) {
+        juiceWorkingStart = false;
+        return;
+    }
+    // The same juice goes on from where it is; another juice starts from empty.
+    if (index != own->LayerIndexOf(layer->sprite)) layer->fillAmount = 0;
+    layer->sprite = own->glassJuiceLayers[static_cast<size_t>(index)];
+    if (ShopScene* shop = world().FindObjectOfType<ShopScene>()) shop->JuiceDrumClicked(index);
+    Ref<GroundDetect> self(this);
+    tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
+        if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
+    });
 }
 
 }  // namespace clover

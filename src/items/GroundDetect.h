@@ -53,6 +53,10 @@ public:
     void Update() override;
     void OnCollisionEnter2D(Collider2D& other) override;
     void OnCollisionStay2D(Collider2D& other) override;
+    // Overlap reactions of a just-dropped item (bins, machines, shelf spots, …) and of a dragged
+    // juice glass over a drum.
+    void OnTriggerStay2D(Collider2D& other) override;
+    void OnTriggerExit2D(Collider2D& other) override;
 
     // Spots that take the item: trigger, no gravity, at rest where it is.
     void RemoveGravity();
@@ -62,6 +66,9 @@ public:
     // Home at once, then grows back to its scale over 0.5 s after 2 s (or `_time` seconds).
     void RegenerateAfterBin();
     void RegenerateAfterBin_Custum(int _time);
+    // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
+    // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
+    void JuiceLayerWorking(int index);
 
     // The item's pieces on its own object (nullptr when absent).
     Body2D* body() const;
@@ -76,6 +83,11 @@ private:
     void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge);
     void ConveyorStep();
     void TractorRule();
+    // Collider off, into `into` keeping the world position, then a hop onto its first child.
+    void JumpInto(GameObject& into);
+    // Overlap checks; each returns true when it ends the whole overlap step.
+    bool BreadMachineCheck(GameObject& other);
+    void JuiceCheck(GameObject& other, bool entering);
 };
 
 }  // namespace clover
