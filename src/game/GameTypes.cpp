@@ -23,6 +23,11 @@
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/SeedManager.h"
 #include "locations/farm/WaterCanController.h"
+#include "locations/barn/HoneyShedController.h"
+#include "locations/barn/WeightMachine.h"
+#include "locations/town/BreadMaker.h"
+#include "locations/town/JuiceHandler.h"
+#include "locations/town/ShopScene.h"
 #include "locations/town/MoveLeftRight.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
@@ -84,6 +89,12 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");
     registry.Add<SeedManager>("SeedManager");
+    // The honey shed and the shop.
+    registry.Add<HoneyShedController>("HoneyShedController");
+    registry.Add<WeightMachine>("WeightMachine");
+    registry.Add<ShopScene>("ShopScene");
+    registry.Add<BreadMaker>("BreadMaker");
+    registry.Add<JuiceHandler>("JuiceHandler");
     registry.Add<MoveLeftRight>("MoveLeftRight");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
+#include "audio/AudioManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "items/BinColliderHandler.h"
@@ -19,6 +20,9 @@
 #include "locations/barn/BarnIndoor.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/WaterCanController.h"
+#include "locations/town/BreadMaker.h"
+#include "locations/town/JuiceHandler.h"
+#include "locations/town/ShopScene.h"
 
 namespace clover {
 
@@ -52,7 +56,8 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Op("MakeIstriggerCollider", &GroundDetect::MakeIstriggerCollider)
         .Op("RegenerateAfterBin", &GroundDetect::RegenerateAfterBin)
         .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum)
-        .Op("AnimationCompleted_CutLogInHalf", &GroundDetect::AnimationCompleted_CutLogInHalf);
+        .Op("AnimationCompleted_CutLogInHalf", &GroundDetect::AnimationCompleted_CutLogInHalf)
+        .Op("JuiceLayerWorking", &GroundDetect::JuiceLayerWorking);
 }
 
 Body2D* GroundDetect::body() const { return GetComponent<Body2D>(); }
@@ -291,9 +296,12 @@ void GroundDetect::OnTriggerStay2D(Collider2D& other) {
     DragAndDropBrimlo* d = drag.Get();
     if (d && d->recenetDropObject.Get() == &gameObject()) {
         DropIntoBin(other);
+        IntoBreadMachine(other.gameObject());
         if (!HammerOnShelfSpot(other)) return;
         SitUnderTap(other);
     }
+    // A juice glass reacts while it is dragged.
+    JuiceCheck(other.gameObject(), true);
 }
 
 // Into the bin: a jump to the bin's first child, shrinking away, then home again 2 s later. A
@@ -374,6 +382,77 @@ void GroundDetect::SitUnderTap(Collider2D& other) {
         return;
     }
     tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f).OnComplete(refillIfRunning);
+}
+
+void GroundDetect::OnTriggerExit2D(Collider2D& other) {
+    if (!drag) return;
+    JuiceCheck(other.gameObject(), false);
+}
+
+void GroundDetect::JumpInto(GameObject& into) {
+    if (Collider2D* c = collider()) c->SetEnabled(false);
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&into.transform(), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (Transform* first = into.transform().GetChild(0); first && tweens)
+        tweens->JumpLocal(t, first->localPosition(), 50, 1, 1.0f);
+}
+
+// A wheat bag goes into the bread machine: it hops in and shrinks away, the machine has wheat for
+// its next loaf, and the bag is back home 15 s later.
+void GroundDetect::IntoBreadMachine(GameObject& other) {
+    BreadMaker* machine = other.GetComponent<BreadMaker>();
+    if (!machine || gameObject().name().find("Wheat Bag") == std::string::npos) return;
+    JumpInto(other);
+    Ref<GroundDetect> self(this);
+    Ref<BreadMaker> into(machine);
+    if (Tweens* tweens = world().GetService<Tweens>())
+        tweens->Scale(transform(), 0.0f, 1.5f).OnComplete([self, into] {
+            if (BreadMaker* m = into.Get()) m->isBreadAvailable = true;
+            if (GroundDetect* g = self.Get()) g->RegenerateAfterBin_Custum(15);
+        });
+    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("InMachine");
+}
+
+// A juice glass held over a drum fills with the drum's juice, a fresh fill each time one ends;
+// leaving the drum stops the fill where it is. A handler whose index is none of the glass's
+// juices (another glass) is no drum.
+void GroundDetect::JuiceCheck(GameObject& other, bool entering) {
+    const DragAndDropBrimlo* d = drag.Get();
+    if (!d || d->draggedObject.Get() != &gameObject()) return;
+    const JuiceHandler* drum = other.GetComponent<JuiceHandler>();
+    const JuiceHandler* own = GetComponent<JuiceHandler>();
+    if (!drum || !own || gameObject().name().find("JuiceGlass") == std::string::npos) return;
+    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size())) return;
+    if (entering == juiceWorkingStart) return;
+    juiceWorkingStart = entering;
+    JuiceLayerWorking(drum->myIndex);
+}
+
+void GroundDetect::JuiceLayerWorking(int index) {
+    Transform* first = transform().GetChild(0);
+    Image* layer = first ? first->gameObject().GetComponent<Image>() : nullptr;
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!layer || !tweens) return;
+    layer->SetEnabled(true);
+    if (!juiceWorkingStart) {
+        tweens->Kill(*layer);
+        return;
+    }
+    const JuiceHandler* own = GetComponent<JuiceHandler>();
+    if (!own || index < 0 || index >= static_cast<int>(own->glassJuiceLayers.size())) {
+        juiceWorkingStart = false;
+        return;
+    }
+    // The same juice goes on from where it is; another juice starts from empty.
+    if (index != own->LayerIndexOf(layer->sprite)) layer->fillAmount = 0;
+    layer->sprite = own->glassJuiceLayers[static_cast<size_t>(index)];
+    if (ShopScene* shop = world().FindObjectOfType<ShopScene>()) shop->JuiceDrumClicked(index);
+    Ref<GroundDetect> self(this);
+    tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
+        if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
+    });
 }
 
 }  // namespace clover
