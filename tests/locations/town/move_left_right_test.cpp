@@ -20,7 +20,7 @@ std::string Vehicle(const std::string& name, float x, float scaleX,
            name + R"(", "position": [)" + std::to_string(x) + R"(, 0], "scale": [)" +
            std::to_string(scaleX) +
            R"(, 1, 1], "components": [
-        {"type": "AudioSource", "clip": "TractorHorn", "playOnAwake": false},
+        {"type": "AudioSource", "clip": "BusArrival", "playOnAwake": false},
         {"type": "MoveLeftRight", "Left_X_Pos": -300, "Right_X_Pos": 300, "tempScale": 1, "tyre1": ")" +
            name + R"(/Front", "tyre2": ")" + name + R"(/Back", "Smoke": ")" + name +
            R"(/Smoke", "carHorn": ")" + name + "\"" + (fields.empty() ? "" : ", " + fields) + R"(}],
