@@ -245,11 +245,6 @@ PlaceSave::ApplyReport PlaceSave::Apply(World& world, const Json& doc) const {
                 p.parent = ObjectAt(v["parent"].get<std::string>());
                 parentKnown = p.parent != nullptr;
             }
-            // A parent inside the object itself would tear the tree: a damaged save.
-            for (GameObject* a = p.parent; a;
-                 a = a->transform().parent() ? &a->transform().parent()->gameObject() : nullptr)
-                if (a == o)
-                    return refuse(fmt::format("entry \"{}\" would be its own ancestor", it.key()));
             if (parentKnown)
                 placed.push_back(p);
             else {
@@ -259,6 +254,23 @@ PlaceSave::ApplyReport PlaceSave::Apply(World& world, const Json& doc) const {
             }
         }
         matched.push_back({o, &v});
+    }
+
+    // A parent inside the object itself would tear the tree: a damaged save. The chain goes through
+    // the saved parents where there are some and the present ones elsewhere.
+    std::unordered_map<const GameObject*, GameObject*> savedParent;
+    for (const Placed& p : placed) savedParent[p.object] = p.parent;
+    auto parentOf = [&](GameObject* g) -> GameObject* {
+        if (auto it = savedParent.find(g); it != savedParent.end()) return it->second;
+        Transform* t = g->transform().parent();
+        return t ? &t->gameObject() : nullptr;
+    };
+    for (const Placed& p : placed) {
+        size_t steps = 0;
+        for (GameObject* a = p.parent; a; a = parentOf(a))
+            if (a == p.object || ++steps > entries_.size())
+                return refuse(fmt::format("entry \"{}\" would be its own ancestor",
+                                          BaselinePathOf(p.object)));
     }
 
     // Parents first, then order: lowest sibling index first, so that each lands where it was.
