@@ -19,6 +19,8 @@
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/home/CookingHandler.h"
+#include "locations/home/HomeInterior.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
@@ -75,6 +77,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<SwitchSpriteOnClick>("SwitchSpriteOnClick");
     registry.Add<EnableDisableSpriteOnClick>("EnableDisableSpriteOnClick");
     registry.Add<DoorHandler>("DoorHandler");
+    registry.Add<HomeInterior>("HomeInterior");
+    registry.Add<CookingHandler>("CookingHandler");
 }
 
 }  // namespace clover

@@ -11,6 +11,7 @@
 #include "items/GroundLimits.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/home/CookingHandler.h"
 
 namespace clover {
 
@@ -273,6 +274,28 @@ void GroundDetect::OnCollisionStay2D(Collider2D& other) {
     if (o.name().find("Shelf") != std::string::npos && !isGrounded) {
         RemoveGravity();
         transform().SetParent(&o.transform(), true);
+    }
+}
+
+// ---- Overlaps of a just-dropped item.
+
+void GroundDetect::OnTriggerStay2D(Collider2D& other) {
+    DragAndDropBrimlo* d = drag.Get();
+    if (!d || d->recenetDropObject.Get() != &gameObject()) return;
+    GameObject& o = other.gameObject();
+    // F. Stove: a pan goes onto a free stove spot, and shows its food there if the stove is lit.
+    if (auto* stove = o.GetComponent<CookingHandler>();
+        canCookOnStove && stove && o.transform().childCount() == 0) {
+        d->recenetDropObject = {};
+        RemoveGravity();
+        transform().SetParent(&o.transform(), true);
+        if (Tweens* tweens = world().GetService<Tweens>()) {
+            Ref<CookingHandler> spot(stove);
+            Ref<GameObject> pan = gameObject().ref();
+            tweens->MoveLocal(transform(), Vec2{0, 0}, 0.5f).OnComplete([spot, pan] {
+                if (spot && pan) spot->PanArrived(*pan);
+            });
+        }
     }
 }
 

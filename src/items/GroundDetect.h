@@ -53,6 +53,8 @@ public:
     void Update() override;
     void OnCollisionEnter2D(Collider2D& other) override;
     void OnCollisionStay2D(Collider2D& other) override;
+    // The reactions of a just-dropped item to what it overlaps.
+    void OnTriggerStay2D(Collider2D& other) override;
 
     // Spots that take the item: trigger, no gravity, at rest where it is.
     void RemoveGravity();
