@@ -12,6 +12,7 @@
 #include "characters/ItemPickController.h"
 #include "characters/PanelGridLayout.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/BinColliderHandler.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
@@ -21,6 +22,14 @@
 #include "locations/barn/BarnIndoor.h"
 #include "locations/home/CookingHandler.h"
 #include "locations/home/HomeInterior.h"
+#include "locations/farm/FarmingView.h"
+#include "locations/farm/SeedManager.h"
+#include "locations/farm/WaterCanController.h"
+#include "locations/barn/HoneyShedController.h"
+#include "locations/barn/WeightMachine.h"
+#include "locations/town/BreadMaker.h"
+#include "locations/town/JuiceHandler.h"
+#include "locations/town/ShopScene.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
@@ -79,6 +88,16 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<DoorHandler>("DoorHandler");
     registry.Add<HomeInterior>("HomeInterior");
     registry.Add<CookingHandler>("CookingHandler");
+    registry.Add<BinColliderHandler>("BinColliderHandler");
+    registry.Add<FarmingView>("FarmingView");
+    registry.Add<WaterCanController>("WaterCanController");
+    registry.Add<SeedManager>("SeedManager");
+    // The honey shed and the shop.
+    registry.Add<HoneyShedController>("HoneyShedController");
+    registry.Add<WeightMachine>("WeightMachine");
+    registry.Add<ShopScene>("ShopScene");
+    registry.Add<BreadMaker>("BreadMaker");
+    registry.Add<JuiceHandler>("JuiceHandler");
 }
 
 }  // namespace clover
