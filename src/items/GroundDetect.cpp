@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
-#include "audio/AudioManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "items/BinColliderHandler.h"
@@ -20,6 +19,7 @@
 #include "locations/barn/BarnIndoor.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/WaterCanController.h"
+#include "locations/home/CookingHandler.h"
 #include "locations/town/BreadMaker.h"
 #include "locations/town/JuiceHandler.h"
 #include "locations/town/ShopScene.h"
@@ -61,8 +61,12 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Op("JuiceLayerWorking", &GroundDetect::JuiceLayerWorking);
 }
 
-Body2D* GroundDetect::body() const { return GetComponent<Body2D>(); }
-Collider2D* GroundDetect::collider() const { return GetComponent<Collider2D>(); }
+Body2D* GroundDetect::body() const {
+    return GetComponent<Body2D>();
+}
+Collider2D* GroundDetect::collider() const {
+    return GetComponent<Collider2D>();
+}
 
 Image* GroundDetect::ShadowImage() const {
     const Transform& t = transform();
@@ -216,7 +220,8 @@ void GroundDetect::AddGravity() {
     isGrounded = false;
     DragAndDropBrimlo* d = drag.Get();
     if (!d || !d->ItemParent || d->ItemParent->transform().childCount() == 0) return;
-    if (!d->recenetDropObject) d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
+    if (!d->recenetDropObject)
+        d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
     d->CheckChildIndexForDropItems(&gameObject());
 }
 
@@ -224,9 +229,13 @@ void GroundDetect::MakeIstriggerCollider() {
     if (Collider2D* c = collider()) c->SetTrigger(true);
 }
 
-void GroundDetect::RegenerateAfterBin() { Regenerate(2.0f, false); }
+void GroundDetect::RegenerateAfterBin() {
+    Regenerate(2.0f, false);
+}
 
-void GroundDetect::RegenerateAfterBin_Custum(int _time) { Regenerate(static_cast<float>(_time), true); }
+void GroundDetect::RegenerateAfterBin_Custum(int _time) {
+    Regenerate(static_cast<float>(_time), true);
+}
 
 void GroundDetect::Regenerate(float delay, bool recordScale) {
     Transform& t = transform();
@@ -249,7 +258,8 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
 
 // ---- Contacts while a dropped item falls with a solid collider.
 
-void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge) {
+void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
+                                FridgeColliderController* fridge) {
     RemoveGravity();
     Transform& t = transform();
     t.SetParent(&spot.transform(), true);
@@ -300,6 +310,7 @@ void GroundDetect::OnTriggerStay2D(Collider2D& other) {
         IntoBreadMachine(other.gameObject());
         if (!HammerOnShelfSpot(other)) return;
         SitUnderTap(other);
+        OntoStove(other);
     }
     // A juice glass reacts while it is dragged.
     JuiceCheck(other.gameObject(), true);
@@ -425,7 +436,8 @@ void GroundDetect::JuiceCheck(GameObject& other, bool entering) {
     const JuiceHandler* drum = other.GetComponent<JuiceHandler>();
     const JuiceHandler* own = GetComponent<JuiceHandler>();
     if (!drum || !own || gameObject().name().find("JuiceGlass") == std::string::npos) return;
-    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size())) return;
+    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size()))
+        return;
     if (entering == juiceWorkingStart) return;
     juiceWorkingStart = entering;
     JuiceLayerWorking(drum->myIndex);
@@ -454,6 +466,23 @@ void GroundDetect::JuiceLayerWorking(int index) {
     tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
         if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
     });
+}
+
+// A pan goes onto a free stove spot, and shows its food there if the stove is lit.
+void GroundDetect::OntoStove(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    auto* stove = o.GetComponent<CookingHandler>();
+    if (!canCookOnStove || !stove || o.transform().childCount() > 0) return;
+    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject = {};
+    RemoveGravity();
+    transform().SetParent(&o.transform(), true);
+    if (Tweens* tweens = world().GetService<Tweens>()) {
+        Ref<CookingHandler> spot(stove);
+        Ref<GameObject> pan = gameObject().ref();
+        tweens->MoveLocal(transform(), Vec2{0, 0}, 0.5f).OnComplete([spot, pan] {
+            if (spot && pan) spot->PanArrived(*pan);
+        });
+    }
 }
 
 }  // namespace clover
