@@ -46,8 +46,12 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum);
 }
 
-Body2D* GroundDetect::body() const { return GetComponent<Body2D>(); }
-Collider2D* GroundDetect::collider() const { return GetComponent<Collider2D>(); }
+Body2D* GroundDetect::body() const {
+    return GetComponent<Body2D>();
+}
+Collider2D* GroundDetect::collider() const {
+    return GetComponent<Collider2D>();
+}
 
 Image* GroundDetect::ShadowImage() const {
     const Transform& t = transform();
@@ -109,13 +113,7 @@ void GroundDetect::Update() {
             Vec3 lower = limits->lowerLeft->transform().position();
             Vec3 upper = limits->upperRight->transform().position();
             p = t.position();
-            if (p.y < lower.y) {
-                w.log().Trace("Fly Out from Scene");
-                StopMoving();
-                t.SetPosition(Vec3{p.x, lower.y + 0.1f, p.z});
-                isGrounded = true;
-                PlaceInDrawOrder();
-            }
+            if (p.y < lower.y) FlyOutRecovery(lower.y);
             p = t.position();
             if (p.x < lower.x) {
                 w.log().Trace("Out From Left");
@@ -128,6 +126,8 @@ void GroundDetect::Update() {
             }
         }
     }
+
+    if (isGrounded && !dragged) KeepResting();
 
     if (isGrounded) {
         Vec2 now = t.position().xy();
@@ -148,6 +148,36 @@ void GroundDetect::Update() {
         Vec3 l = t.localPosition();
         w.log().Trace("Pos :({:.2f}, {:.2f}, {:.2f})", l.x, l.y, l.z);
     }
+}
+
+// Back on the floor line, at rest; made a trigger at once, so that an item thrown out again
+// (which the shadow rule, finding no drop in height, would leave alone) never stays solid.
+void GroundDetect::FlyOutRecovery(float floorY) {
+    World& w = world();
+    Transform& t = transform();
+    Vec3 p = t.position();
+    w.log().Trace("Fly Out from Scene");
+    StopMoving();
+    t.SetPosition(Vec3{p.x, floorY + 0.1f, p.z});
+    if (Collider2D* c = collider()) c->SetTrigger(true);
+    isGrounded = true;
+    PlaceInDrawOrder();
+}
+
+// A resting free item stays where it rests: a push from a solid falling item is taken back at
+// once, and one pushed below the floor line anyway comes back onto it.
+void GroundDetect::KeepResting() {
+    DragAndDropBrimlo* d = drag.Get();
+    Transform& t = transform();
+    if (!d || !d->ItemParent || t.parent() != &d->ItemParent->transform()) return;
+    if (Body2D* b = body();
+        b && b->bodyType() == BodyType2D::Dynamic && b->velocity() != Vec2{0, 0})
+        StopMoving();
+    if (!limits_) limits_ = Ref<GroundLimits>(world().FindObjectOfType<GroundLimits>());
+    GroundLimits* limits = limits_.Get();
+    if (!limits || !limits->lowerLeft) return;
+    const float floorY = limits->lowerLeft->transform().position().y;
+    if (t.position().y < floorY) FlyOutRecovery(floorY);
 }
 
 void GroundDetect::TractorRule() {
@@ -201,7 +231,8 @@ void GroundDetect::AddGravity() {
     isGrounded = false;
     DragAndDropBrimlo* d = drag.Get();
     if (!d || !d->ItemParent || d->ItemParent->transform().childCount() == 0) return;
-    if (!d->recenetDropObject) d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
+    if (!d->recenetDropObject)
+        d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
     d->CheckChildIndexForDropItems(&gameObject());
 }
 
@@ -209,9 +240,13 @@ void GroundDetect::MakeIstriggerCollider() {
     if (Collider2D* c = collider()) c->SetTrigger(true);
 }
 
-void GroundDetect::RegenerateAfterBin() { Regenerate(2.0f, false); }
+void GroundDetect::RegenerateAfterBin() {
+    Regenerate(2.0f, false);
+}
 
-void GroundDetect::RegenerateAfterBin_Custum(int _time) { Regenerate(static_cast<float>(_time), true); }
+void GroundDetect::RegenerateAfterBin_Custum(int _time) {
+    Regenerate(static_cast<float>(_time), true);
+}
 
 void GroundDetect::Regenerate(float delay, bool recordScale) {
     Transform& t = transform();
@@ -234,7 +269,8 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
 
 // ---- Contacts while a dropped item falls with a solid collider.
 
-void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge) {
+void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
+                                FridgeColliderController* fridge) {
     RemoveGravity();
     Transform& t = transform();
     t.SetParent(&spot.transform(), true);

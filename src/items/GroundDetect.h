@@ -18,12 +18,13 @@ class Body2D;
 class Collider2D;
 class DragAndDropBrimlo;
 class FridgeColliderController;
+class GroundLimits;
 class Image;
 class ItemPickController;
 class ShelfColliderController;
 
 class GroundDetect : public Component {
-public:
+  public:
     ItemType itemType = ItemType::itemNotDefine;
     bool isGrounded = true;
     bool isFridgeItem = false;
@@ -70,11 +71,16 @@ public:
     Image* ShadowImage() const;
     void StopMoving();  // gravity scale 0, velocity zero
 
-private:
+  private:
     void Regenerate(float delay, bool recordScale);
     void PlaceInDrawOrder();
-    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge);
+    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
+                      FridgeColliderController* fridge);
     void ConveyorStep();
+    void FlyOutRecovery(float floorY);
+    void KeepResting();
+
+    Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     void TractorRule();
 };
 
