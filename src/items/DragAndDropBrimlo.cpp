@@ -20,6 +20,8 @@
 #include "items/GroundDetect.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/farm/SeedManager.h"
+#include "locations/farm/WaterCanController.h"
 
 namespace clover {
 
@@ -126,7 +128,10 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     draggedObject = item.ref();
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(t);
     t.SetRotationZ(0);
-    // Watering can (stops pouring) and seed bag (stops its seeds) join here with their components.
+    // A watering can stops pouring, a seed bag's seeds stop falling.
+    if (WaterCanController* can = item.GetComponent<WaterCanController>()) can->StopCusumeWater();
+    if (SeedManager* bag = item.GetComponent<SeedManager>())
+        if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Stop();
     touchOffset = t.position().xy() - p;
     draggedObjectParentReferance = t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>();
     GroundDetect* ground = item.GetComponent<GroundDetect>();

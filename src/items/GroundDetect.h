@@ -54,6 +54,10 @@ class GroundDetect : public Component {
     void Update() override;
     void OnCollisionEnter2D(Collider2D& other) override;
     void OnCollisionStay2D(Collider2D& other) override;
+    // Reactions of a just-dropped item to what it overlaps (bins, machines, spots), and of a
+    // dragged juice glass over a drum.
+    void OnTriggerStay2D(Collider2D& other) override;
+    void OnTriggerExit2D(Collider2D& other) override;
 
     // Spots that take the item: trigger, no gravity, at rest where it is.
     void RemoveGravity();
@@ -63,6 +67,11 @@ class GroundDetect : public Component {
     // Home at once, then grows back to its scale over 0.5 s after 2 s (or `_time` seconds).
     void RegenerateAfterBin();
     void RegenerateAfterBin_Custum(int _time);
+    // The hammer's clip event at the end of its work on a log (see LogCutting).
+    void AnimationCompleted_CutLogInHalf();
+    // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
+    // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
+    void JuiceLayerWorking(int index);
 
     // The item's pieces on its own object (nullptr when absent).
     Body2D* body() const;
@@ -82,6 +91,14 @@ class GroundDetect : public Component {
 
     Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     void TractorRule();
+    // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
+    void DropIntoBin(Collider2D& other);
+    bool HammerOnShelfSpot(Collider2D& other);
+    void SitUnderTap(Collider2D& other);
+    // Collider off, into `into` keeping the world position, then a hop onto its first child.
+    void JumpInto(GameObject& into);
+    void IntoBreadMachine(GameObject& other);
+    void JuiceCheck(GameObject& other, bool entering);
 };
 
 }  // namespace clover
