@@ -51,6 +51,7 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Field("tempPos", &GroundDetect::tempPos)
         .Field("printPos", &GroundDetect::printPos)
         .Field("juiceWorkingStart", &GroundDetect::juiceWorkingStart)
+        .Keep("isGrounded", "myShelf", "myfridgeShelf", "pickedBy")
         .Op("RemoveGravity", &GroundDetect::RemoveGravity)
         .Op("AddGravity", &GroundDetect::AddGravity)
         .Op("MakeIstriggerCollider", &GroundDetect::MakeIstriggerCollider)
