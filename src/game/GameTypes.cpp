@@ -28,6 +28,7 @@
 #include "locations/town/BreadMaker.h"
 #include "locations/town/JuiceHandler.h"
 #include "locations/town/ShopScene.h"
+#include "locations/town/MoveLeftRight.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
@@ -94,6 +95,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<ShopScene>("ShopScene");
     registry.Add<BreadMaker>("BreadMaker");
     registry.Add<JuiceHandler>("JuiceHandler");
+    registry.Add<MoveLeftRight>("MoveLeftRight");
 }
 
 }  // namespace clover
