@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
-#include "audio/AudioManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "items/BinColliderHandler.h"
@@ -20,6 +19,7 @@
 #include "locations/barn/BarnIndoor.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/WaterCanController.h"
+#include "locations/home/CookingHandler.h"
 #include "locations/town/BreadMaker.h"
 #include "locations/town/JuiceHandler.h"
 #include "locations/town/ShopScene.h"
@@ -336,6 +336,7 @@ void GroundDetect::OnTriggerStay2D(Collider2D& other) {
         IntoBreadMachine(other.gameObject());
         if (!HammerOnShelfSpot(other)) return;
         SitUnderTap(other);
+        OntoStove(other);
     }
     // A juice glass reacts while it is dragged.
     JuiceCheck(other.gameObject(), true);
@@ -461,7 +462,8 @@ void GroundDetect::JuiceCheck(GameObject& other, bool entering) {
     const JuiceHandler* drum = other.GetComponent<JuiceHandler>();
     const JuiceHandler* own = GetComponent<JuiceHandler>();
     if (!drum || !own || gameObject().name().find("JuiceGlass") == std::string::npos) return;
-    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size())) return;
+    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size()))
+        return;
     if (entering == juiceWorkingStart) return;
     juiceWorkingStart = entering;
     JuiceLayerWorking(drum->myIndex);
@@ -490,6 +492,23 @@ void GroundDetect::JuiceLayerWorking(int index) {
     tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
         if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
     });
+}
+
+// A pan goes onto a free stove spot, and shows its food there if the stove is lit.
+void GroundDetect::OntoStove(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    auto* stove = o.GetComponent<CookingHandler>();
+    if (!canCookOnStove || !stove || o.transform().childCount() > 0) return;
+    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject = {};
+    RemoveGravity();
+    transform().SetParent(&o.transform(), true);
+    if (Tweens* tweens = world().GetService<Tweens>()) {
+        Ref<CookingHandler> spot(stove);
+        Ref<GameObject> pan = gameObject().ref();
+        tweens->MoveLocal(transform(), Vec2{0, 0}, 0.5f).OnComplete([spot, pan] {
+            if (spot && pan) spot->PanArrived(*pan);
+        });
+    }
 }
 
 }  // namespace clover

@@ -95,6 +95,7 @@ class GroundDetect : public Component {
     void DropIntoBin(Collider2D& other);
     bool HammerOnShelfSpot(Collider2D& other);
     void SitUnderTap(Collider2D& other);
+    void OntoStove(Collider2D& other);
     // Collider off, into `into` keeping the world position, then a hop onto its first child.
     void JumpInto(GameObject& into);
     void IntoBreadMachine(GameObject& other);
