@@ -128,13 +128,7 @@ void GroundDetect::Update() {
             Vec3 lower = limits->lowerLeft->transform().position();
             Vec3 upper = limits->upperRight->transform().position();
             p = t.position();
-            if (p.y < lower.y) {
-                w.log().Trace("Fly Out from Scene");
-                StopMoving();
-                t.SetPosition(Vec3{p.x, lower.y + 0.1f, p.z});
-                isGrounded = true;
-                PlaceInDrawOrder();
-            }
+            if (p.y < lower.y) FlyOutRecovery(lower.y);
             p = t.position();
             if (p.x < lower.x) {
                 w.log().Trace("Out From Left");
@@ -147,6 +141,8 @@ void GroundDetect::Update() {
             }
         }
     }
+
+    if (isGrounded && !dragged) KeepResting();
 
     if (isGrounded) {
         Vec2 now = t.position().xy();
@@ -167,6 +163,36 @@ void GroundDetect::Update() {
         Vec3 l = t.localPosition();
         w.log().Trace("Pos :({:.2f}, {:.2f}, {:.2f})", l.x, l.y, l.z);
     }
+}
+
+// Back on the floor line, at rest; made a trigger at once, so that an item thrown out again
+// (which the shadow rule, finding no drop in height, would leave alone) never stays solid.
+void GroundDetect::FlyOutRecovery(float floorY) {
+    World& w = world();
+    Transform& t = transform();
+    Vec3 p = t.position();
+    w.log().Trace("Fly Out from Scene");
+    StopMoving();
+    t.SetPosition(Vec3{p.x, floorY + 0.1f, p.z});
+    if (Collider2D* c = collider()) c->SetTrigger(true);
+    isGrounded = true;
+    PlaceInDrawOrder();
+}
+
+// A resting free item stays where it rests: a push from a solid falling item is taken back at
+// once, and one pushed below the floor line anyway comes back onto it.
+void GroundDetect::KeepResting() {
+    DragAndDropBrimlo* d = drag.Get();
+    Transform& t = transform();
+    if (!d || !d->ItemParent || t.parent() != &d->ItemParent->transform()) return;
+    if (Body2D* b = body();
+        b && b->bodyType() == BodyType2D::Dynamic && b->velocity() != Vec2{0, 0})
+        StopMoving();
+    if (!limits_) limits_ = Ref<GroundLimits>(world().FindObjectOfType<GroundLimits>());
+    GroundLimits* limits = limits_.Get();
+    if (!limits || !limits->lowerLeft) return;
+    const float floorY = limits->lowerLeft->transform().position().y;
+    if (t.position().y < floorY) FlyOutRecovery(floorY);
 }
 
 void GroundDetect::TractorRule() {

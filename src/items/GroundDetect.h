@@ -18,6 +18,7 @@ class Body2D;
 class Collider2D;
 class DragAndDropBrimlo;
 class FridgeColliderController;
+class GroundLimits;
 class Image;
 class ItemPickController;
 class ShelfColliderController;
@@ -85,6 +86,10 @@ class GroundDetect : public Component {
     void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
                       FridgeColliderController* fridge);
     void ConveyorStep();
+    void FlyOutRecovery(float floorY);
+    void KeepResting();
+
+    Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     void TractorRule();
     // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
     void DropIntoBin(Collider2D& other);
