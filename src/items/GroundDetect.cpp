@@ -178,7 +178,11 @@ void GroundDetect::ConveyorStep() {
     // Two local units a frame along the belt.
     tempPos = {l.x + 2, l.y};
     t.SetLocalPosition(Vec3{tempPos.x, tempPos.y, 0});
-    if (tempPos.x > 600) gameObject().SetActive(false);
+    if (tempPos.x > 600) {
+        gameObject().SetActive(false);
+        // Into the packing machine at the belt's end; the barn brings it home later.
+        barn->TakePackedItem(gameObject());
+    }
     world().log().Trace("Move : {}  ({:.2f}, {:.2f})", gameObject().name(), tempPos.x, tempPos.y);
 }
 
@@ -274,6 +278,57 @@ void GroundDetect::OnCollisionStay2D(Collider2D& other) {
         RemoveGravity();
         transform().SetParent(&o.transform(), true);
     }
+}
+
+// ---- Overlaps of the item just dropped (its trigger against another collider).
+
+void GroundDetect::OnTriggerStay2D(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    DragAndDropBrimlo* d = drag.Get();
+    if (d && d->recenetDropObject.Get() == &gameObject()) {
+        // Goods dropped on the packing machine's busy spot slide into its box (a hammer on a log
+        // or brick there is handled by the hammering check instead).
+        if (auto* shelf = o.GetComponent<ShelfColliderController>(); shelf && shelf->isBusy) {
+            Transform* first = o.transform().GetChild(0);
+            const std::string firstName = first ? first->gameObject().name() : std::string();
+            const bool hammerOnLog = canCutLog && (firstName.find("Log") != std::string::npos ||
+                                                   firstName.find("Brick") != std::string::npos);
+            if (!hammerOnLog && first && o.name().find("Packing") != std::string::npos) SlideIntoPackingBox(*shelf);
+        }
+        RideOntoBelt(o);
+    }
+}
+
+void GroundDetect::OnTriggerExit2D(Collider2D& other) {
+    if (other.gameObject().name() == "ConvarBelt") oneTimeConvair = false;
+}
+
+void GroundDetect::SlideIntoPackingBox(ShelfColliderController& spot) {
+    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(spot.transform().GetChild(0), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<ShelfColliderController> machine(&spot);
+    tweens->MoveLocal(t, Vec2{0, 0}, 0.5f).OnComplete([machine] {
+        if (ShelfColliderController* m = machine.Get()) m->PackingMachineWorking();
+    });
+}
+
+void GroundDetect::RideOntoBelt(GameObject& belt) {
+    if (belt.name() != "ConvarBelt" || oneTimeConvair) return;
+    oneTimeConvair = true;
+    world().log().Trace("Stay");
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&belt.transform(), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<GroundDetect> self(this);
+    tweens->MoveLocalY(t, 0.0f, 0.3f).OnComplete([self] {
+        if (GroundDetect* g = self.Get()) g->conveirBeltMovement = true;
+    });
 }
 
 }  // namespace clover

@@ -53,6 +53,9 @@ public:
     void Update() override;
     void OnCollisionEnter2D(Collider2D& other) override;
     void OnCollisionStay2D(Collider2D& other) override;
+    // Reactions of the item just dropped to what its trigger overlaps.
+    void OnTriggerStay2D(Collider2D& other) override;
+    void OnTriggerExit2D(Collider2D& other) override;
 
     // Spots that take the item: trigger, no gravity, at rest where it is.
     void RemoveGravity();
@@ -75,6 +78,8 @@ private:
     void PlaceInDrawOrder();
     void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge);
     void ConveyorStep();
+    void RideOntoBelt(GameObject& belt);
+    void SlideIntoPackingBox(ShelfColliderController& spot);
     void TractorRule();
 };
 
