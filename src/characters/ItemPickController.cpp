@@ -16,7 +16,8 @@ void ItemPickController::Describe(TypeBuilder<ItemPickController>& b) {
         .Field("isPickingItem", &ItemPickController::isPickingItem)
         .Field("Object2BePicked", &ItemPickController::Object2BePicked)
         .Field("myParentCharcter", &ItemPickController::myParentCharcter)
-        .Field("drag", &ItemPickController::drag);
+        .Field("drag", &ItemPickController::drag)
+        .Keep("isPickingItem", "Object2BePicked");
 }
 
 void ItemPickController::Start() {

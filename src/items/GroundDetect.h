@@ -23,7 +23,7 @@ class ItemPickController;
 class ShelfColliderController;
 
 class GroundDetect : public Component {
-public:
+  public:
     ItemType itemType = ItemType::itemNotDefine;
     bool isGrounded = true;
     bool isFridgeItem = false;
@@ -53,7 +53,8 @@ public:
     void Update() override;
     void OnCollisionEnter2D(Collider2D& other) override;
     void OnCollisionStay2D(Collider2D& other) override;
-    // Reactions of the item just dropped to what its trigger overlaps.
+    // Reactions of a just-dropped item to what it overlaps (bins, machines, spots), and of a
+    // dragged juice glass over a drum.
     void OnTriggerStay2D(Collider2D& other) override;
     void OnTriggerExit2D(Collider2D& other) override;
 
@@ -65,6 +66,11 @@ public:
     // Home at once, then grows back to its scale over 0.5 s after 2 s (or `_time` seconds).
     void RegenerateAfterBin();
     void RegenerateAfterBin_Custum(int _time);
+    // The hammer's clip event at the end of its work on a log (see LogCutting).
+    void AnimationCompleted_CutLogInHalf();
+    // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
+    // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
+    void JuiceLayerWorking(int index);
 
     // The item's pieces on its own object (nullptr when absent).
     Body2D* body() const;
@@ -73,14 +79,23 @@ public:
     Image* ShadowImage() const;
     void StopMoving();  // gravity scale 0, velocity zero
 
-private:
+  private:
     void Regenerate(float delay, bool recordScale);
     void PlaceInDrawOrder();
-    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge);
+    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
+                      FridgeColliderController* fridge);
     void ConveyorStep();
     void RideOntoBelt(GameObject& belt);
-    void SlideIntoPackingBox(ShelfColliderController& spot);
+    void IntoPackingBox(GameObject& spot);
     void TractorRule();
+    // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
+    void DropIntoBin(Collider2D& other);
+    bool HammerOnShelfSpot(Collider2D& other);
+    void SitUnderTap(Collider2D& other);
+    // Collider off, into `into` keeping the world position, then a hop onto its first child.
+    void JumpInto(GameObject& into);
+    void IntoBreadMachine(GameObject& other);
+    void JuiceCheck(GameObject& other, bool entering);
 };
 
 }  // namespace clover

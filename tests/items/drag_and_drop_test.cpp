@@ -18,6 +18,25 @@ TEST(DragAndDrop, ExcludedTagsArePickedNeverAndTheViewKeepsScrolling) {
     }
 }
 
+// A spot the scene data left pickable (untagged, not on the skipped layer, no item body) never
+// follows the pointer: alone it is pressed in vain, over an item the item under it is picked.
+TEST(DragAndDrop, PickUpTakesOnlyItems) {
+    const std::string spot = R"({"name": "Spot", "position": [400, 0], "size": [300, 300],
+        "components": [{"type": "BoxCollider2D", "size": [300, 300], "isTrigger": true}]})";
+    ItemFixture f(ItemScene(Item("Hat", 400, 0), spot));
+    f.pointer->Press(f.WorldOf("Canvas/Spot") + Vec2{1.2f, 1.2f});
+    f.w.Frames(3);
+    EXPECT_FALSE(f.drag().draggingItem);
+    f.pointer->Move(f.WorldOf("Canvas/Spot") + Vec2{-2, 1.2f});
+    f.w.Frames(2);
+    EXPECT_NEAR(f.WorldOf("Canvas/Spot").x, 4, 1e-4) << "the spot stays";
+    f.pointer->Release();
+    f.w.Frames(1);
+    f.pointer->Press(f.WorldOf("Canvas/Items/Hat"));
+    f.w.Frames(1);
+    EXPECT_EQ(f.drag().draggedObject.Get(), &f.Obj("Canvas/Items/Hat"));
+}
+
 TEST(DragAndDrop, PickUpFollowsThePointerAndDropFalls) {
     ItemFixture f(ItemScene(Item("Apple", 0, -300)));
     GameObject& apple = f.Obj("Canvas/Items/Apple");
