@@ -24,6 +24,8 @@
 #include "locations/barn/CowCollision.h"
 #include "locations/barn/EggCollisionHandling.h"
 #include "locations/barn/HenEggsController.h"
+#include "locations/home/CookingHandler.h"
+#include "locations/home/HomeInterior.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/SeedManager.h"
 #include "locations/farm/WaterCanController.h"
@@ -32,6 +34,7 @@
 #include "locations/town/BreadMaker.h"
 #include "locations/town/JuiceHandler.h"
 #include "locations/town/ShopScene.h"
+#include "locations/town/MoveLeftRight.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
@@ -92,6 +95,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<SwitchSpriteOnClick>("SwitchSpriteOnClick");
     registry.Add<EnableDisableSpriteOnClick>("EnableDisableSpriteOnClick");
     registry.Add<DoorHandler>("DoorHandler");
+    registry.Add<HomeInterior>("HomeInterior");
+    registry.Add<CookingHandler>("CookingHandler");
     registry.Add<BinColliderHandler>("BinColliderHandler");
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");
@@ -102,6 +107,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<ShopScene>("ShopScene");
     registry.Add<BreadMaker>("BreadMaker");
     registry.Add<JuiceHandler>("JuiceHandler");
+    registry.Add<MoveLeftRight>("MoveLeftRight");
 }
 
 }  // namespace clover

@@ -18,6 +18,7 @@ class Body2D;
 class Collider2D;
 class DragAndDropBrimlo;
 class FridgeColliderController;
+class GroundLimits;
 class Image;
 class ItemPickController;
 class ShelfColliderController;
@@ -87,11 +88,16 @@ class GroundDetect : public Component {
     void ConveyorStep();
     void RideOntoBelt(GameObject& belt);
     void IntoPackingBox(GameObject& spot);
+    void FlyOutRecovery(float floorY);
+    void KeepResting();
+
+    Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     void TractorRule();
     // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
     void DropIntoBin(Collider2D& other);
     bool HammerOnShelfSpot(Collider2D& other);
     void SitUnderTap(Collider2D& other);
+    void OntoStove(Collider2D& other);
     // Collider off, into `into` keeping the world position, then a hop onto its first child.
     void JumpInto(GameObject& into);
     void IntoBreadMachine(GameObject& other);
