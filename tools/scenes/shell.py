@@ -104,6 +104,8 @@ def menu():
         button("MusicBtn", "MusicOn", [-300, 20], [220.0, 220.0], "Menu", "SoundMusicBtnClicked", 1),
         button("SoundBtn", "SoundOn", [0, 20], [220.0, 220.0], "Menu", "SoundMusicBtnClicked", 2),
         button("VibrateBtn", "VibrateOn", [300, 20], [220.0, 220.0], "Menu", "SoundMusicBtnClicked", 3),
+        # For a grown-up, behind the gate: every place forgets what was made there.
+        button("AfreshBtn", "StartAfreshButton", [0, -250], [150.0, 150.0], "Menu", "StartAfreshBtnClicked"),
         button("CloseBtn", "CloseButton", [470, 300], [150.0, 150.0], "Menu", "ClosePanels")]}
     exit_box = {"name": "Box", "position": [0, 0], "size": [800.0, 500.0],
                 "components": [{"type": "Image", "sprite": "PanelSmall"}], "children": [
