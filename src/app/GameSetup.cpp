@@ -13,9 +13,12 @@
 #include "engine/device/Device.h"
 #include "engine/device/SettingsStore.h"
 #include "engine/scene/Persistent.h"
+#include "engine/save/WorldSaver.h"
 #include "game/GameTypes.h"
+#include "game/PlaceKeeping.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/DesktopDevicePlatform.h"
+#include "platform/device/SaveFolder.h"
 #include "platform/device/SettingsFile.h"
 
 namespace clover {
@@ -51,6 +54,9 @@ std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::str
         if (!why.empty())
             w.log().Error("settings: {}; the game goes on with the settings in memory", why);
         if (!folder.empty()) settings->SetStorage(std::make_unique<SettingsFile>(folder));
+        // The places are kept beside the settings; without a data folder nothing is kept.
+        PlaceKeeping::Install(w);
+        if (!folder.empty()) w.GetService<WorldSaver>()->SetStorage(std::make_unique<SaveFolder>(folder));
     }
     if (config.testAds) {
         if (AdClient* ads = w.GetService<AdClient>()) {

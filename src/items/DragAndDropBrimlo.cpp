@@ -20,6 +20,8 @@
 #include "items/GroundDetect.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/farm/SeedManager.h"
+#include "locations/farm/WaterCanController.h"
 
 namespace clover {
 
@@ -81,7 +83,8 @@ void DragAndDropBrimlo::DragStep(Vec2 p) {
     if (ground && ground->clampPos) {
         t.SetAsLastSibling();
         Vec3 l = t.localPosition();
-        t.SetLocalPosition(Vec3{Clamp(l.x, ground->minX, ground->maxX), Clamp(l.y, ground->minY, ground->maxY), 1});
+        t.SetLocalPosition(Vec3{Clamp(l.x, ground->minX, ground->maxX),
+                                Clamp(l.y, ground->minY, ground->maxY), 1});
         return;
     }
     if (Body2D* body = item.GetComponent<Body2D>()) {
@@ -91,23 +94,44 @@ void DragAndDropBrimlo::DragStep(Vec2 p) {
     if (ItemParent) t.SetParent(&ItemParent->transform(), true);
 }
 
+bool DragAndDropBrimlo::IsNeverPicked(const GameObject& o) {
+    for (std::string_view tag : kNeverPicked)
+        if (o.CompareTag(tag)) return true;
+    return false;
+}
+
+bool DragAndDropBrimlo::IsItem(const GameObject& o) {
+    return o.GetComponent<GroundDetect>() && o.GetComponent<Collider2D>() &&
+           o.GetComponent<Body2D>();
+}
+
 void DragAndDropBrimlo::PickUp(Vec2 p) {
     Physics2D* physics = world().GetService<Physics2D>();
     if (!physics) return;
     // A short ray from the pointer outwards; colliders under the pointer come first, topmost first.
     Vec2 direction = p.Length() > 1e-6f ? p.Normalized() : Vec2{1, 0};
     auto hits = physics->Raycast(p, direction, kPickRayLength, ~(1u << 2));
-    if (hits.empty() || !hits.front().collider) return;
-    GameObject& item = hits.front().collider->gameObject();
-    for (std::string_view tag : kNeverPicked)
-        if (item.CompareTag(tag)) return;
+    // Colliders that are not items (a spot the scene data left pickable) are looked through, as
+    // if they were on the skipped layer: only an item may ever follow the pointer.
+    GameObject* found = nullptr;
+    for (const RaycastHit2D& hit : hits)
+        if (hit.collider &&
+            (IsNeverPicked(hit.collider->gameObject()) || IsItem(hit.collider->gameObject()))) {
+            found = &hit.collider->gameObject();
+            break;
+        }
+    if (!found || IsNeverPicked(*found)) return;
+    GameObject& item = *found;
 
     Transform& t = item.transform();
     draggingItem = true;
     draggedObject = item.ref();
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(t);
     t.SetRotationZ(0);
-    // Watering can (stops pouring) and seed bag (stops its seeds) join here with their components.
+    // A watering can stops pouring, a seed bag's seeds stop falling.
+    if (WaterCanController* can = item.GetComponent<WaterCanController>()) can->StopCusumeWater();
+    if (SeedManager* bag = item.GetComponent<SeedManager>())
+        if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Stop();
     touchOffset = t.position().xy() - p;
     draggedObjectParentReferance = t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>();
     GroundDetect* ground = item.GetComponent<GroundDetect>();
@@ -117,6 +141,12 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
         if (ground) {
             ground->conveirBeltMovement = false;
             ground->oneTimeConvair = false;
+        }
+        // Held as the drag step holds it, so that a release in the very next frame (a tap) drops
+        // a falling item too, not one left hanging with the gravity its spot took away.
+        if (Body2D* body = item.GetComponent<Body2D>()) {
+            body->SetBodyType(BodyType2D::Kinematic);
+            body->SetGravityScale(1);
         }
     }
     if (Body2D* body = item.GetComponent<Body2D>()) body->SetSimulated(true);
@@ -144,7 +174,8 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
         if (ground) ground->myLocalScale = Vec3{0.4f, 0.4f, 0};
     }
     if (t.childCount() > 0 && t.GetChild(0)->gameObject().CompareTag("Shadow"))
-        if (Image* shadow = t.GetChild(0)->gameObject().GetComponent<Image>()) shadow->SetEnabled(false);
+        if (Image* shadow = t.GetChild(0)->gameObject().GetComponent<Image>())
+            shadow->SetEnabled(false);
     if (ground) {
         ground->isGrounded = false;
         // Taken out of a character's hand (or off its head): free again, at its own scale.
@@ -169,10 +200,12 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     if (item.name().find("Egg") != std::string::npos) {
         if (Image* own = item.GetComponent<Image>()) own->SetEnabled(false);
         if (t.childCount() > 0)
-            if (Image* first = t.GetChild(0)->gameObject().GetComponent<Image>()) first->SetEnabled(true);
+            if (Image* first = t.GetChild(0)->gameObject().GetComponent<Image>())
+                first->SetEnabled(true);
     }
     if (item.name() == "EmptyBottleForMilk")
-        if (BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>()) barn->isBottleAvailable = false;
+        if (BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>())
+            barn->isBottleAvailable = false;
     PlaySound();
     recenetDropObject.Reset();
 }
@@ -208,7 +241,8 @@ void DragAndDropBrimlo::DropItem() {
         ground->RegenerateAfterBin();
     }
     if (t.childCount() > 0)
-        if (ParticleSystem* ps = t.GetChild(0)->gameObject().GetComponent<ParticleSystem>()) ps->Stop();
+        if (ParticleSystem* ps = t.GetChild(0)->gameObject().GetComponent<ParticleSystem>())
+            ps->Stop();
     StopSound();
     if (Body2D* body = item->GetComponent<Body2D>()) body->SetBodyType(BodyType2D::Dynamic);
     recenetDropObject = item->ref();
@@ -222,6 +256,9 @@ void DragAndDropBrimlo::CheckChildIndexForDropItems(GameObject* selectedObj) {
     Transform& parent = ItemParent->transform();
     const int count = parent.childCount();
     if (count < 2) return;
+    // Each placement measures afresh: a move left pending by a placement that had no dropped
+    // item to move (an item landing during another's drag) must not send the next one there.
+    canSwap = false;
     const float y = selectedObj->transform().localPosition().y;
     // Downwards, so the last hit is the smallest index whose child stands strictly lower.
     for (int i = count - 2; i >= 0; --i) {

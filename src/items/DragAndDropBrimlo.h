@@ -23,10 +23,10 @@ namespace clover {
 class ScrollRect;
 
 class DragAndDropBrimlo : public Component {
-public:
+  public:
     bool draggingItem = false;
     Ref<GameObject> draggedObject;
-    Vec2 touchOffset{};  // item minus pointer at pick-up, world units
+    Vec2 touchOffset{};          // item minus pointer at pick-up, world units
     Ref<GameObject> ItemParent;  // the free items; child order is draw order
     Ref<ScrollRect> CurrentScroll;
     Ref<GameObject> recenetDropObject;
@@ -57,10 +57,15 @@ public:
     void PlaySound();
     void StopSound();
 
+    // The pointer stops at an object with a never-picked tag, and picks only items: a
+    // `GroundDetect`, a collider and a 2D body on the one object.
+    static bool IsNeverPicked(const GameObject& o);
+    static bool IsItem(const GameObject& o);
+
     // Depth of child i of a sorted container: child 0 at -0.1, each later child 0.1 nearer.
     static float DepthOfChild(int i) { return static_cast<float>(i) * -0.1f - 0.1f; }
 
-private:
+  private:
     void DragStep(Vec2 pointer);
     void PickUp(Vec2 pointer);
     void SetScrolling(bool on);

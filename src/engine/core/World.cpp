@@ -356,6 +356,7 @@ LoadResult World::LoadSceneFile(const std::filesystem::path& file, const std::st
     sceneName_ = sceneName;
     buildIndex_ = buildIndex;
     Commit(built.roots, nullptr, true);
+    for (auto& s : services_) s->OnSceneLoaded();
     return built;
 }
 

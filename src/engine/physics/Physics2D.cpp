@@ -812,6 +812,12 @@ void Physics2D::Diff() {
             continue;
         }
         const bool trigger = pr.triggerNow;
+        // A pair that changes kind while it overlaps (a dragged trigger dropped inside a solid
+        // table) ends as the old kind and begins as the new one, so a drop can be stopped there.
+        if (pr.entered && pr.trigger != trigger) {
+            if (pr.trigger) events_.push_back({pr.a, pr.idA, pr.b, pr.idB, EventKind::TriggerExit});
+            pr.entered = false;
+        }
         if (!pr.entered) {
             pr.entered = true;
             enters_.push_back({pr.a, pr.idA, pr.b, pr.idB,

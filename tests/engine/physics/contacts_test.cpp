@@ -128,7 +128,8 @@ TEST(Contacts, ChangesToAnOverlappingPair) {
              box(w, "Spot")->SetTrigger(false);
          },
          {},
-         {"Item CollisionStay Spot", "Spot CollisionStay Item"}},
+         {"Item CollisionEnter Spot", "Item TriggerExit Spot", "Spot CollisionEnter Item",
+          "Spot TriggerExit Item"}},
         {"rescale the item",
          [](TestWorld& w) {
              w.Obj("Item").transform().SetLocalScale({2, 2, 1});
@@ -248,6 +249,30 @@ TEST(Contacts, DraggedKinematicTriggerSlidesOverAStaticSpot) {
     for (int k = 10; k <= 16; ++k) want.push_back(fmt::format("{} Spot TriggerStay Item", k));
     want.push_back("17 Spot TriggerExit Item");
     EXPECT_EQ(seen, want);
+}
+
+// A dragged item is dropped while it already overlaps a solid table: its trigger overlap ends and
+// a solid contact begins, so the table can stop it. Picked up again, it overlaps anew.
+TEST(Contacts, DropInsideASolidColliderBeginsAContact) {
+    TestWorld w(Scene({Item("Table", 0, 0, "static", false, 0, 2),
+                       Item("Cup", 0.2f, 0.3f, "kinematic", true, 0, 0.5f, 1)}),
+                RegisterContactProbe);
+    auto body = w.Obj("Cup").GetComponent<Body2D>();
+    auto box = w.Obj("Cup").GetComponent<BoxCollider2D>();
+    w.Frames(2, kStep);
+    EXPECT_EQ(TakeNotes(w.world()), (Notes{"Cup TriggerEnter Table", "Cup TriggerStay Table",
+                                           "Table TriggerEnter Cup", "Table TriggerStay Cup"}));
+    box->SetTrigger(false);
+    body->SetBodyType(BodyType2D::Dynamic);
+    w.Frames(1, kStep);
+    EXPECT_EQ(TakeNotes(w.world()), (Notes{"Cup CollisionEnter Table", "Cup TriggerExit Table",
+                                           "Table CollisionEnter Cup", "Table TriggerExit Cup"}));
+    w.Frames(1, kStep);
+    EXPECT_EQ(TakeNotes(w.world()), (Notes{"Cup CollisionStay Table", "Table CollisionStay Cup"}));
+    body->SetBodyType(BodyType2D::Kinematic);
+    box->SetTrigger(true);
+    w.Frames(1, kStep);
+    EXPECT_EQ(TakeNotes(w.world()), (Notes{"Cup TriggerEnter Table", "Table TriggerEnter Cup"}));
 }
 
 TEST(Contacts, DynamicItemFallsOntoASolidBoxThenRestsOnIt) {
