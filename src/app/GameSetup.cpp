@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -25,16 +26,47 @@ namespace clover {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The installed data folder, found from the running program's folder; empty when the program runs
+// from its build folder (or the folder cannot be told).
+fs::path InstalledShare() {
+    static const fs::path share = [] {
+        char* base = SDL_GetBasePath();
+        if (!base) return fs::path();
+        fs::path bin(base);
+        SDL_free(base);
+        std::error_code ec;
+        fs::path candidate = (bin / CLOVER_SHARE_FROM_BIN).lexically_normal();
+        return fs::is_regular_file(candidate / "assets" / "project.json", ec) ? candidate
+                                                                              : fs::path();
+    }();
+    return share;
+}
+
+}  // namespace
+
+fs::path GameSetup::AssetsFolder() {
+    fs::path share = InstalledShare();
+    return share.empty() ? fs::path(CLOVER_ASSETS_DIR) : share / "assets";
+}
+
+fs::path GameSetup::SoundFolder() {
+    fs::path share = InstalledShare();
+    return share.empty() ? fs::path(CLOVER_SOUND_DIR) : share / "sounds";
+}
+
 std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::string& error) {
-    fs::path assets =
-        config.assetsDir.empty() ? fs::path(CLOVER_ASSETS_DIR) : fs::path(config.assetsDir);
+    fs::path assets = config.assetsDir.empty() ? AssetsFolder() : fs::path(config.assetsDir);
     Project project;
     if (!Project::Load(assets / "project.json", project, error)) return nullptr;
-    auto world = std::make_unique<World>(std::move(project), Assets(assets, CLOVER_SOUND_DIR));
+    const fs::path sounds = SoundFolder();
+    auto world = std::make_unique<World>(std::move(project), Assets(assets, sounds));
     World& w = *world;
     if (config.consoleLog) w.log().AddConsoleSink();
     w.log().SetCapture(config.captureLog);
     w.log().SetTraceOn(config.trace);
+    w.log().Trace("Assets from {}, sounds from {}", assets.string(), sounds.string());
     if (config.seed) w.random().Seed(*config.seed);
     RegisterEngineTypes(w.types());
     RegisterGameTypes(w.types());
