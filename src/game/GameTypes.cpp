@@ -20,6 +20,10 @@
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/barn/BeltMoving.h"
+#include "locations/barn/CowCollision.h"
+#include "locations/barn/EggCollisionHandling.h"
+#include "locations/barn/HenEggsController.h"
 #include "locations/home/CookingHandler.h"
 #include "locations/home/HomeInterior.h"
 #include "locations/farm/FarmingView.h"
@@ -64,6 +68,10 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<GroundLimits>("GroundLimits");
     registry.Add<NotGround>("NotGround");
     registry.Add<BarnIndoor>("BarnIndoor");
+    registry.Add<BeltMoving>("BeltMoving");
+    registry.Add<CowCollision>("CowCollision");
+    registry.Add<HenEggsController>("HenEggsController");
+    registry.Add<EggCollisionHandling>("EggCollisionHandling");
     registry.Add<DragAndDropBrimlo>("DragAndDropBrimlo");
     registry.Add<GroundDetect>("GroundDetect");
     registry.Add<ShelfColliderController>("ShelfColliderController");

@@ -225,7 +225,11 @@ void GroundDetect::ConveyorStep() {
     // Two local units a frame along the belt.
     tempPos = {l.x + 2, l.y};
     t.SetLocalPosition(Vec3{tempPos.x, tempPos.y, 0});
-    if (tempPos.x > 600) gameObject().SetActive(false);
+    if (tempPos.x > 600) {
+        gameObject().SetActive(false);
+        // Into the packing machine at the belt's end; the barn brings it home later.
+        barn->TakePackedItem(gameObject());
+    }
     world().log().Trace("Move : {}  ({:.2f}, {:.2f})", gameObject().name(), tempPos.x, tempPos.y);
 }
 
@@ -337,7 +341,9 @@ void GroundDetect::OnTriggerStay2D(Collider2D& other) {
         DropIntoBin(other);
         IntoBreadMachine(other.gameObject());
         if (!HammerOnShelfSpot(other)) return;
+        IntoPackingBox(other.gameObject());
         SitUnderTap(other);
+        RideOntoBelt(other.gameObject());
         OntoStove(other);
     }
     // A juice glass reacts while it is dragged.
@@ -427,6 +433,7 @@ void GroundDetect::SitUnderTap(Collider2D& other) {
 }
 
 void GroundDetect::OnTriggerExit2D(Collider2D& other) {
+    if (other.gameObject().name() == "ConvarBelt") oneTimeConvair = false;
     if (!drag) return;
     JuiceCheck(other.gameObject(), false);
 }
@@ -495,6 +502,44 @@ void GroundDetect::JuiceLayerWorking(int index) {
     Ref<GroundDetect> self(this);
     tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
         if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
+    });
+}
+
+// Goods dropped on the packing machine's busy spot slide into its box and start the machine (a
+// hammer on a log or brick there is the hammering check's).
+void GroundDetect::IntoPackingBox(GameObject& spot) {
+    ShelfColliderController* shelf = spot.GetComponent<ShelfColliderController>();
+    if (!shelf || !shelf->isBusy || spot.name().find("Packing") == std::string::npos) return;
+    Transform* box = spot.transform().GetChild(0);
+    if (!box) return;
+    const std::string& boxName = box->gameObject().name();
+    if (canCutLog && (boxName.find("Log") != std::string::npos || boxName.find("Brick") != std::string::npos))
+        return;
+    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(box, true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<ShelfColliderController> machine(shelf);
+    tweens->MoveLocal(t, Vec2{0, 0}, 0.5f).OnComplete([machine] {
+        if (ShelfColliderController* m = machine.Get()) m->PackingMachineWorking();
+    });
+}
+
+// Onto the barn's belt, once a stay: it settles on the belt's line, then rides while the belt runs.
+void GroundDetect::RideOntoBelt(GameObject& belt) {
+    if (belt.name() != "ConvarBelt" || oneTimeConvair) return;
+    oneTimeConvair = true;
+    world().log().Trace("Stay");
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&belt.transform(), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<GroundDetect> self(this);
+    tweens->MoveLocalY(t, 0.0f, 0.3f).OnComplete([self] {
+        if (GroundDetect* g = self.Get()) g->conveirBeltMovement = true;
     });
 }
 

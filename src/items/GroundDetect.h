@@ -88,6 +88,8 @@ class GroundDetect : public Component {
     void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
                       FridgeColliderController* fridge);
     void ConveyorStep();
+    void RideOntoBelt(GameObject& belt);
+    void IntoPackingBox(GameObject& spot);
     void FlyOutRecovery(float floorY);
     void KeepResting();
 
