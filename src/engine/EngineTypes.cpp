@@ -63,7 +63,8 @@ void InstallEngineServices(World& world) {
     // Test and headless device services; the app swaps in the desktop ones.
     world.AddService<SettingsStore>(world.log());
     world.AddService<Device>(world, std::make_unique<HeadlessDevicePlatform>());
-    world.AddService<AdClient>(world, std::make_unique<NoAdNetwork>());
+    AdClient& ads = world.AddService<AdClient>(world, std::make_unique<NoAdNetwork>());
+    input.SetCapture([&ads](const PointerEvent& e, Vec2 screen) { return ads.Capture(e, screen); });
 }
 
 }  // namespace clover

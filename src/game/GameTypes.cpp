@@ -22,6 +22,12 @@
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/barn/BeltMoving.h"
+#include "locations/barn/CowCollision.h"
+#include "locations/barn/EggCollisionHandling.h"
+#include "locations/barn/HenEggsController.h"
+#include "locations/home/CookingHandler.h"
+#include "locations/home/HomeInterior.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/PlantManager.h"
 #include "locations/farm/SeedMachine.h"
@@ -66,6 +72,10 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<GroundLimits>("GroundLimits");
     registry.Add<NotGround>("NotGround");
     registry.Add<BarnIndoor>("BarnIndoor");
+    registry.Add<BeltMoving>("BeltMoving");
+    registry.Add<CowCollision>("CowCollision");
+    registry.Add<HenEggsController>("HenEggsController");
+    registry.Add<EggCollisionHandling>("EggCollisionHandling");
     registry.Add<DragAndDropBrimlo>("DragAndDropBrimlo");
     registry.Add<GroundDetect>("GroundDetect");
     registry.Add<ShelfColliderController>("ShelfColliderController");
@@ -89,6 +99,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<SwitchSpriteOnClick>("SwitchSpriteOnClick");
     registry.Add<EnableDisableSpriteOnClick>("EnableDisableSpriteOnClick");
     registry.Add<DoorHandler>("DoorHandler");
+    registry.Add<HomeInterior>("HomeInterior");
+    registry.Add<CookingHandler>("CookingHandler");
     registry.Add<BinColliderHandler>("BinColliderHandler");
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");

@@ -142,6 +142,12 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
             ground->conveirBeltMovement = false;
             ground->oneTimeConvair = false;
         }
+        // Held as the drag step holds it, so that a release in the very next frame (a tap) drops
+        // a falling item too, not one left hanging with the gravity its spot took away.
+        if (Body2D* body = item.GetComponent<Body2D>()) {
+            body->SetBodyType(BodyType2D::Kinematic);
+            body->SetGravityScale(1);
+        }
     }
     if (Body2D* body = item.GetComponent<Body2D>()) body->SetSimulated(true);
     if (Collider2D* collider = item.GetComponent<Collider2D>()) collider->SetTrigger(true);
@@ -233,6 +239,8 @@ void DragAndDropBrimlo::DropItem() {
             body->SetVelocity({0, 0});
         }
         ground->RegenerateAfterBin();
+        // Sent home to rest there, not left loose in the air above the floor.
+        ground->isGrounded = true;
     }
     if (t.childCount() > 0)
         if (ParticleSystem* ps = t.GetChild(0)->gameObject().GetComponent<ParticleSystem>())
@@ -250,6 +258,9 @@ void DragAndDropBrimlo::CheckChildIndexForDropItems(GameObject* selectedObj) {
     Transform& parent = ItemParent->transform();
     const int count = parent.childCount();
     if (count < 2) return;
+    // Each placement measures afresh: a move left pending by a placement that had no dropped
+    // item to move (an item landing during another's drag) must not send the next one there.
+    canSwap = false;
     const float y = selectedObj->transform().localPosition().y;
     // Downwards, so the last hit is the smallest index whose child stands strictly lower.
     for (int i = count - 2; i >= 0; --i) {

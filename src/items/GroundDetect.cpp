@@ -8,7 +8,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
-#include "audio/AudioManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "items/BinColliderHandler.h"
@@ -16,10 +15,12 @@
 #include "items/FridgeColliderController.h"
 #include "items/GroundLimits.h"
 #include "items/LogCutting.h"
+#include "items/ToolMaking.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/WaterCanController.h"
+#include "locations/home/CookingHandler.h"
 #include "locations/town/BreadMaker.h"
 #include "locations/town/JuiceHandler.h"
 #include "locations/town/ShopScene.h"
@@ -58,11 +59,16 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Op("RegenerateAfterBin", &GroundDetect::RegenerateAfterBin)
         .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum)
         .Op("AnimationCompleted_CutLogInHalf", &GroundDetect::AnimationCompleted_CutLogInHalf)
+        .Op("AnimationCompleted_MakeTool", &GroundDetect::AnimationCompleted_MakeTool)
         .Op("JuiceLayerWorking", &GroundDetect::JuiceLayerWorking);
 }
 
-Body2D* GroundDetect::body() const { return GetComponent<Body2D>(); }
-Collider2D* GroundDetect::collider() const { return GetComponent<Collider2D>(); }
+Body2D* GroundDetect::body() const {
+    return GetComponent<Body2D>();
+}
+Collider2D* GroundDetect::collider() const {
+    return GetComponent<Collider2D>();
+}
 
 Image* GroundDetect::ShadowImage() const {
     const Transform& t = transform();
@@ -124,13 +130,7 @@ void GroundDetect::Update() {
             Vec3 lower = limits->lowerLeft->transform().position();
             Vec3 upper = limits->upperRight->transform().position();
             p = t.position();
-            if (p.y < lower.y) {
-                w.log().Trace("Fly Out from Scene");
-                StopMoving();
-                t.SetPosition(Vec3{p.x, lower.y + 0.1f, p.z});
-                isGrounded = true;
-                PlaceInDrawOrder();
-            }
+            if (p.y < lower.y) FlyOutRecovery(lower.y);
             p = t.position();
             if (p.x < lower.x) {
                 w.log().Trace("Out From Left");
@@ -143,6 +143,8 @@ void GroundDetect::Update() {
             }
         }
     }
+
+    if (isGrounded && !dragged) KeepResting();
 
     if (isGrounded) {
         Vec2 now = t.position().xy();
@@ -163,6 +165,36 @@ void GroundDetect::Update() {
         Vec3 l = t.localPosition();
         w.log().Trace("Pos :({:.2f}, {:.2f}, {:.2f})", l.x, l.y, l.z);
     }
+}
+
+// Back on the floor line, at rest; made a trigger at once, so that an item thrown out again
+// (which the shadow rule, finding no drop in height, would leave alone) never stays solid.
+void GroundDetect::FlyOutRecovery(float floorY) {
+    World& w = world();
+    Transform& t = transform();
+    Vec3 p = t.position();
+    w.log().Trace("Fly Out from Scene");
+    StopMoving();
+    t.SetPosition(Vec3{p.x, floorY + 0.1f, p.z});
+    if (Collider2D* c = collider()) c->SetTrigger(true);
+    isGrounded = true;
+    PlaceInDrawOrder();
+}
+
+// A resting free item stays where it rests: a push from a solid falling item is taken back at
+// once, and one pushed below the floor line anyway comes back onto it.
+void GroundDetect::KeepResting() {
+    DragAndDropBrimlo* d = drag.Get();
+    Transform& t = transform();
+    if (!d || !d->ItemParent || t.parent() != &d->ItemParent->transform()) return;
+    if (Body2D* b = body();
+        b && b->bodyType() == BodyType2D::Dynamic && b->velocity() != Vec2{0, 0})
+        StopMoving();
+    if (!limits_) limits_ = Ref<GroundLimits>(world().FindObjectOfType<GroundLimits>());
+    GroundLimits* limits = limits_.Get();
+    if (!limits || !limits->lowerLeft) return;
+    const float floorY = limits->lowerLeft->transform().position().y;
+    if (t.position().y < floorY) FlyOutRecovery(floorY);
 }
 
 void GroundDetect::TractorRule() {
@@ -193,7 +225,11 @@ void GroundDetect::ConveyorStep() {
     // Two local units a frame along the belt.
     tempPos = {l.x + 2, l.y};
     t.SetLocalPosition(Vec3{tempPos.x, tempPos.y, 0});
-    if (tempPos.x > 600) gameObject().SetActive(false);
+    if (tempPos.x > 600) {
+        gameObject().SetActive(false);
+        // Into the packing machine at the belt's end; the barn brings it home later.
+        barn->TakePackedItem(gameObject());
+    }
     world().log().Trace("Move : {}  ({:.2f}, {:.2f})", gameObject().name(), tempPos.x, tempPos.y);
 }
 
@@ -216,7 +252,8 @@ void GroundDetect::AddGravity() {
     isGrounded = false;
     DragAndDropBrimlo* d = drag.Get();
     if (!d || !d->ItemParent || d->ItemParent->transform().childCount() == 0) return;
-    if (!d->recenetDropObject) d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
+    if (!d->recenetDropObject)
+        d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
     d->CheckChildIndexForDropItems(&gameObject());
 }
 
@@ -224,9 +261,13 @@ void GroundDetect::MakeIstriggerCollider() {
     if (Collider2D* c = collider()) c->SetTrigger(true);
 }
 
-void GroundDetect::RegenerateAfterBin() { Regenerate(2.0f, false); }
+void GroundDetect::RegenerateAfterBin() {
+    Regenerate(2.0f, false);
+}
 
-void GroundDetect::RegenerateAfterBin_Custum(int _time) { Regenerate(static_cast<float>(_time), true); }
+void GroundDetect::RegenerateAfterBin_Custum(int _time) {
+    Regenerate(static_cast<float>(_time), true);
+}
 
 void GroundDetect::Regenerate(float delay, bool recordScale) {
     Transform& t = transform();
@@ -249,7 +290,8 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
 
 // ---- Contacts while a dropped item falls with a solid collider.
 
-void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge) {
+void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
+                                FridgeColliderController* fridge) {
     RemoveGravity();
     Transform& t = transform();
     t.SetParent(&spot.transform(), true);
@@ -299,7 +341,10 @@ void GroundDetect::OnTriggerStay2D(Collider2D& other) {
         DropIntoBin(other);
         IntoBreadMachine(other.gameObject());
         if (!HammerOnShelfSpot(other)) return;
+        IntoPackingBox(other.gameObject());
         SitUnderTap(other);
+        RideOntoBelt(other.gameObject());
+        OntoStove(other);
     }
     // A juice glass reacts while it is dragged.
     JuiceCheck(other.gameObject(), true);
@@ -356,6 +401,8 @@ void GroundDetect::AnimationCompleted_CutLogInHalf() {
     LogCutting::CutLogInHalf(*this);
 }
 
+void GroundDetect::AnimationCompleted_MakeTool() { ToolMaking::MakeTool(*this); }
+
 // The watering can set down in its spot under the tap sits down there, and refills when the tap
 // runs. The drop is not claimed, so this repeats while the can stays; the refill guard keeps it to
 // one refill at a time.
@@ -386,6 +433,7 @@ void GroundDetect::SitUnderTap(Collider2D& other) {
 }
 
 void GroundDetect::OnTriggerExit2D(Collider2D& other) {
+    if (other.gameObject().name() == "ConvarBelt") oneTimeConvair = false;
     if (!drag) return;
     JuiceCheck(other.gameObject(), false);
 }
@@ -425,7 +473,8 @@ void GroundDetect::JuiceCheck(GameObject& other, bool entering) {
     const JuiceHandler* drum = other.GetComponent<JuiceHandler>();
     const JuiceHandler* own = GetComponent<JuiceHandler>();
     if (!drum || !own || gameObject().name().find("JuiceGlass") == std::string::npos) return;
-    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size())) return;
+    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size()))
+        return;
     if (entering == juiceWorkingStart) return;
     juiceWorkingStart = entering;
     JuiceLayerWorking(drum->myIndex);
@@ -454,6 +503,61 @@ void GroundDetect::JuiceLayerWorking(int index) {
     tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
         if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
     });
+}
+
+// Goods dropped on the packing machine's busy spot slide into its box and start the machine (a
+// hammer on a log or brick there is the hammering check's).
+void GroundDetect::IntoPackingBox(GameObject& spot) {
+    ShelfColliderController* shelf = spot.GetComponent<ShelfColliderController>();
+    if (!shelf || !shelf->isBusy || spot.name().find("Packing") == std::string::npos) return;
+    Transform* box = spot.transform().GetChild(0);
+    if (!box) return;
+    const std::string& boxName = box->gameObject().name();
+    if (canCutLog && (boxName.find("Log") != std::string::npos || boxName.find("Brick") != std::string::npos))
+        return;
+    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(box, true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<ShelfColliderController> machine(shelf);
+    tweens->MoveLocal(t, Vec2{0, 0}, 0.5f).OnComplete([machine] {
+        if (ShelfColliderController* m = machine.Get()) m->PackingMachineWorking();
+    });
+}
+
+// Onto the barn's belt, once a stay: it settles on the belt's line, then rides while the belt runs.
+void GroundDetect::RideOntoBelt(GameObject& belt) {
+    if (belt.name() != "ConvarBelt" || oneTimeConvair) return;
+    oneTimeConvair = true;
+    world().log().Trace("Stay");
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&belt.transform(), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<GroundDetect> self(this);
+    tweens->MoveLocalY(t, 0.0f, 0.3f).OnComplete([self] {
+        if (GroundDetect* g = self.Get()) g->conveirBeltMovement = true;
+    });
+}
+
+// A pan goes onto a free stove spot, and shows its food there if the stove is lit.
+void GroundDetect::OntoStove(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    auto* stove = o.GetComponent<CookingHandler>();
+    if (!canCookOnStove || !stove || o.transform().childCount() > 0) return;
+    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject = {};
+    RemoveGravity();
+    transform().SetParent(&o.transform(), true);
+    if (Tweens* tweens = world().GetService<Tweens>()) {
+        Ref<CookingHandler> spot(stove);
+        Ref<GameObject> pan = gameObject().ref();
+        tweens->MoveLocal(transform(), Vec2{0, 0}, 0.5f).OnComplete([spot, pan] {
+            if (spot && pan) spot->PanArrived(*pan);
+        });
+    }
 }
 
 }  // namespace clover

@@ -18,6 +18,7 @@ class Body2D;
 class Collider2D;
 class DragAndDropBrimlo;
 class FridgeColliderController;
+class GroundLimits;
 class Image;
 class ItemPickController;
 class ShelfColliderController;
@@ -68,6 +69,8 @@ class GroundDetect : public Component {
     void RegenerateAfterBin_Custum(int _time);
     // The hammer's clip event at the end of its work on a log (see LogCutting).
     void AnimationCompleted_CutLogInHalf();
+    // The hammer's clip event at the end of its work on a brick in the shop (see ToolMaking).
+    void AnimationCompleted_MakeTool();
     // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
     // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
     void JuiceLayerWorking(int index);
@@ -85,11 +88,18 @@ class GroundDetect : public Component {
     void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
                       FridgeColliderController* fridge);
     void ConveyorStep();
+    void RideOntoBelt(GameObject& belt);
+    void IntoPackingBox(GameObject& spot);
+    void FlyOutRecovery(float floorY);
+    void KeepResting();
+
+    Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     void TractorRule();
     // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
     void DropIntoBin(Collider2D& other);
     bool HammerOnShelfSpot(Collider2D& other);
     void SitUnderTap(Collider2D& other);
+    void OntoStove(Collider2D& other);
     // Collider off, into `into` keeping the world position, then a hop onto its first child.
     void JumpInto(GameObject& into);
     void IntoBreadMachine(GameObject& other);

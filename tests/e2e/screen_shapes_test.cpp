@@ -40,7 +40,8 @@ TEST(ScreenShapes, EveryButtonOfEverySceneLiesOnScreenBelowTheBanner) {
             w->GetService<Input>()->SetScreenSize(shape);
             ASSERT_TRUE(w->LoadSceneNow(scene).ok) << scene;
             w.Frames(2);
-            // Open every closed panel (anything hidden that holds a button) to check its buttons too.
+            // Open every closed panel (anything hidden that holds a button) to check its buttons
+            // too.
             std::vector<GameObject*> hidden;
             for (Transform* root : w->roots())
                 Walk(*root, [&](GameObject& o) {
@@ -58,10 +59,14 @@ TEST(ScreenShapes, EveryButtonOfEverySceneLiesOnScreenBelowTheBanner) {
                     if (!image) return;
                     ++buttons;
                     for (Vec2 c : image->WorldCorners()) {
-                        EXPECT_GE(c.x, safe.min.x - slack) << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
-                        EXPECT_LE(c.x, safe.max.x + slack) << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
-                        EXPECT_GE(c.y, safe.min.y - slack) << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
-                        EXPECT_LE(c.y, safe.max.y + slack) << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
+                        EXPECT_GE(c.x, safe.min.x - slack)
+                            << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
+                        EXPECT_LE(c.x, safe.max.x + slack)
+                            << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
+                        EXPECT_GE(c.y, safe.min.y - slack)
+                            << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
+                        EXPECT_LE(c.y, safe.max.y + slack)
+                            << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
                     }
                 });
             if (scene != "splash" && scene != "loading") {

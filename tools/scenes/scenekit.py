@@ -72,9 +72,11 @@ def pick_size(w, h, collider_scale=0.85, scale=1.0):
 
 
 def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=None, scale=None, pivot_y=0.5,
-         components=(), children=()):
+         components=(), children=(), shadow=True):
     """A free item: picture, kinematic-at-rest body, trigger collider, item body and shadow.
-    `extra` updates the GroundDetect settings; `components` are appended after it."""
+    `extra` updates the GroundDetect settings; `components` are appended after it. With
+    `shadow=False` the item has no shadow child, so `children` come first (items whose first child
+    means something else, such as a bucket's milk)."""
     w, h = size(sprite)
     shadow_w = max(100, w * 0.9)
     # With a pivot below the centre (hand items held by their grip) the picture's centre is above
@@ -88,9 +90,10 @@ def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=N
     if extra:
         comps[3].update(extra)
     comps.extend(components)
+    shadows = [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4], "size": [shadow_w, 34],
+                "components": [image("Shadow", raycastTarget=False, color=[1, 1, 1, 0.55])]}] if shadow else []
     o = {"name": name, "layer": 9, "position": pos, "size": [w, h], "components": comps,
-         "children": [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4], "size": [shadow_w, 34],
-                       "components": [image("Shadow", raycastTarget=False, color=[1, 1, 1, 0.55])]}] + list(children)}
+         "children": shadows + list(children)}
     if tag:
         o["tag"] = tag
     if scale:
@@ -133,6 +136,14 @@ CONTENT = "Canvas/Scroll View/Content"
 def canvas(children):
     return {"name": "Canvas", "scale": 0.01, "size": [1920, 1080], "components": [{"type": "Canvas"}],
             "children": children}
+
+
+def write_prefab(file_name, obj):
+    """Writes assets/prefabs/<file_name>.json, a template holding the one object `obj`."""
+    path = os.path.join(ROOT, "assets", "prefabs", file_name + ".json")
+    with open(path, "w") as f:
+        f.write(json.dumps({"object": obj}, indent=1) + "\n")
+    return path
 
 
 def write_scene(file_name, scene):

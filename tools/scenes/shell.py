@@ -1,12 +1,18 @@
 # Writes the app shell's scenes: assets/scenes/splash.json, menu.json and loading.json.
 #   python3 tools/scenes/shell.py
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import anchored, camera, stretched, write_scene  # noqa: E402
+from scenekit import ROOT, anchored, stretched, write_scene  # noqa: E402
 
 DIM = [0.16, 0.11, 0.07, 0.55]
+# What the game does with data, said exactly (the privacy panel).
+PRIVACY_TEXT = ("Clover Farm asks for no personal data and keeps only its own settings, on this device. "
+                "Every ad request asks for non-personalised ads for children (child-directed, rated G), "
+                "and the ad partners are told the player is a child. "
+                "Links out of the game open only after a grown-up's press and hold.")
 
 
 def picture(name, sprite, pos, size, raycast=False, **kw):
@@ -52,6 +58,40 @@ def panel(name, box, extra=None):
     return o
 
 
+def parents_gate(refs, ids=False):
+    """The parents' gate panel: hold the hand, slide to the ring and keep holding. `refs` name its
+    parts for the scene data (paths, or "#id" inside a template, with `ids`)."""
+    def named(o, key):
+        if ids:
+            o["id"] = refs[key][1:]
+        return o
+    return named(stretched({"name": "ParentsGate", "position": [0, 0], "size": [1920, 1080], "active": False, "components": [
+        {"type": "Image", "color": [0.16, 0.11, 0.07, 0.75]},
+        {"type": "ParentsGate", "hand": refs["hand"], "ring": refs["ring"], "progress": refs["progress"],
+         "holdSeconds": 3}], "children": [
+        named(anchored(picture("Hand", "ParentGateHand", [-640, -60], [240.0, 240.0], raycast=True), "left"), "hand"),
+        named(anchored({"name": "Ring", "position": [640, -60], "size": [260.0, 260.0],
+                        "components": [{"type": "Image", "sprite": "ParentGateRing"}], "children": [
+            named({"name": "Progress", "position": [0, 0], "size": [260.0, 260.0], "components": [
+                {"type": "Image", "sprite": "ParentGateRing", "color": [0.55, 0.76, 0.29, 1], "raycastTarget": False,
+                 "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0}]}, "progress")]}, "right"), "ring"),
+        anchored(button("CloseBtn", "CloseButton", [820, 420], [150.0, 150.0], refs["self"], "Close"),
+                 "top-right")]}, "Both"), "self")
+
+
+def ad_service():
+    """The advertising service's template: it survives every scene change and carries its own
+    parents' gate on a canvas over every scene, so its store link never opens without one."""
+    refs = {"hand": "#AdGateHand", "ring": "#AdGateRing", "progress": "#AdGateProgress", "self": "#AdGate"}
+    return {"object": {"name": "AdService", "size": [1920, 1080], "components": [
+        {"type": "Persistent"},
+        {"type": "Canvas", "sortingOrder": 50},
+        {"type": "MobAdsNetwork", "PackageName": "com.cloverfarm.pretendplay",
+         "InterstitialIds": ["ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/8691691433"],
+         "parentsGate": "#AdGate"},
+        {"type": "AdsCallingDemo"}], "children": [parents_gate(refs, ids=True)]}}
+
+
 def splash():
     return {"name": "splash", "objects": [shell_camera()] + services() + [
         {"name": "Splash", "components": [{"type": "SplashScreen"}]},
@@ -64,6 +104,8 @@ def menu():
         button("MusicBtn", "MusicOn", [-300, 20], [220.0, 220.0], "Menu", "SoundMusicBtnClicked", 1),
         button("SoundBtn", "SoundOn", [0, 20], [220.0, 220.0], "Menu", "SoundMusicBtnClicked", 2),
         button("VibrateBtn", "VibrateOn", [300, 20], [220.0, 220.0], "Menu", "SoundMusicBtnClicked", 3),
+        # For a grown-up, behind the gate: every place forgets what was made there.
+        button("AfreshBtn", "StartAfreshButton", [0, -250], [150.0, 150.0], "Menu", "StartAfreshBtnClicked"),
         button("CloseBtn", "CloseButton", [470, 300], [150.0, 150.0], "Menu", "ClosePanels")]}
     exit_box = {"name": "Box", "position": [0, 0], "size": [800.0, 500.0],
                 "components": [{"type": "Image", "sprite": "PanelSmall"}], "children": [
@@ -73,21 +115,10 @@ def menu():
     privacy_box = {"name": "Box", "position": [0, 0], "size": [1100.0, 760.0],
                    "components": [{"type": "Image", "sprite": "PanelBg"}], "children": [
         {"name": "Text", "position": [0, 0], "size": [900, 500], "components": [
-            {"type": "Text", "text": "Clover Farm collects no personal data. Ads shown in the game are for children: "
-                                     "child-directed and rated G. Settings stay on this device.", "fontSize": 44}]},
+            {"type": "Text", "text": PRIVACY_TEXT, "fontSize": 40}]},
         button("CloseBtn", "CloseButton", [470, 300], [150.0, 150.0], "Canvas/PrivacyPanel", "OnDisablePolicy")]}
-    gate = stretched({"name": "ParentsGate", "position": [0, 0], "size": [1920, 1080], "active": False, "components": [
-        {"type": "Image", "color": [0.16, 0.11, 0.07, 0.75]},
-        {"type": "ParentsGate", "hand": "Canvas/ParentsGate/Hand", "ring": "Canvas/ParentsGate/Ring",
-         "progress": "Canvas/ParentsGate/Ring/Progress", "holdSeconds": 3}], "children": [
-        anchored(picture("Hand", "ParentGateHand", [-640, -60], [240.0, 240.0], raycast=True), "left"),
-        anchored({"name": "Ring", "position": [640, -60], "size": [260.0, 260.0],
-                  "components": [{"type": "Image", "sprite": "ParentGateRing"}], "children": [
-            {"name": "Progress", "position": [0, 0], "size": [260.0, 260.0], "components": [
-                {"type": "Image", "sprite": "ParentGateRing", "color": [0.55, 0.76, 0.29, 1], "raycastTarget": False,
-                 "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0}]}]}, "right"),
-        anchored(button("CloseBtn", "CloseButton", [820, 420], [150.0, 150.0], "Canvas/ParentsGate", "Close"),
-                 "top-right")]}, "Both")
+    gate = parents_gate({"hand": "Canvas/ParentsGate/Hand", "ring": "Canvas/ParentsGate/Ring",
+                         "progress": "Canvas/ParentsGate/Ring/Progress", "self": "Canvas/ParentsGate"})
     return {"name": "menu", "objects": [shell_camera()] + services() + [
         {"name": "Menu", "components": [{
             "type": "MainMenu", "exitPanel": "Canvas/ExitPanel", "settingPanel": "Canvas/SettingPanel",
@@ -133,3 +164,7 @@ if __name__ == "__main__":
     for make in (splash, menu, loading):
         scene = make()
         print("wrote", write_scene(scene["name"], scene))
+    path = os.path.join(ROOT, "assets", "prefabs", "AdService.json")
+    with open(path, "w") as f:
+        f.write(json.dumps(ad_service(), indent=1) + "\n")
+    print("wrote", path)

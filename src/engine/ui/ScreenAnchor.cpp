@@ -7,7 +7,9 @@
 
 namespace clover {
 
-void ScreenAnchor::Awake() { authoredSize_ = transform().sizeDelta(); }
+void ScreenAnchor::Awake() {
+    authoredSize_ = transform().sizeDelta();
+}
 
 void ScreenAnchor::OnEnable() {
     if (ScreenLayout* layout = world().GetService<ScreenLayout>()) layout->Add(*this);
@@ -38,16 +40,23 @@ void ScreenAnchor::Apply() {
     span = {std::fabs(span.x), std::fabs(span.y)};
     Vec2 size = authoredSize_;
     switch (stretch) {
-        case AnchorStretch::Width: size.x = span.x; break;
-        case AnchorStretch::Height: size.y = span.y; break;
-        case AnchorStretch::Both: size = span; break;
+        case AnchorStretch::Width:
+            size.x = span.x;
+            break;
+        case AnchorStretch::Height:
+            size.y = span.y;
+            break;
+        case AnchorStretch::Both:
+            size = span;
+            break;
         case AnchorStretch::Cover:
             if (size.x > 0 && size.y > 0) {
                 float k = std::max({1.0f, span.x / size.x, span.y / size.y});
                 size = size * k;
             }
             break;
-        case AnchorStretch::None: break;
+        case AnchorStretch::None:
+            break;
     }
     t.SetSizeDelta(size);
 }

@@ -5,8 +5,9 @@
 // banner's band unless `useSafeArea` is off); `anchoredPosition` goes from that point to the
 // object's position, in its parent's units (canvas units under a canvas). `stretch` sizes the
 // rectangle to the whole screen along an axis (dimmers, scroll views: exactly the screen), or
-// scales it evenly until it covers the screen (Cover, pictures: never below the authored size). Placed by ScreenLayout; the object's own position is overwritten when the screen
-// changes, so move a child of it instead.
+// scales it evenly until it covers the screen (Cover, pictures: never below the authored size).
+// Placed by ScreenLayout; the object's own position is overwritten when the screen changes, so move
+// a child of it instead.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
