@@ -22,7 +22,8 @@ void BackToMyPosition::Update() {
 void BackToMyPosition::OnTriggerStay2D(Collider2D& other) {
     GameObject& item = other.gameObject();
     DragAndDropBrimlo* d = drag.Get();
-    if (&item != myObject.Get() || !d || d->draggedObject || d->recenetDropObject.Get() != &item) return;
+    if (&item != myObject.Get() || !d || d->draggedObject || d->recenetDropObject.Get() != &item)
+        return;
     if (BoxCollider2D* c = myCollider.Get()) c->SetEnabled(false);
     if (Body2D* b = item.GetComponent<Body2D>()) {
         b->SetGravityScale(0);

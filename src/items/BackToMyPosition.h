@@ -4,15 +4,15 @@
 // is empty; it opens again in the first frame after the item is taken away.
 
 #include "engine/core/Component.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/BoxCollider2D.h"
 
 namespace clover {
 
 class DragAndDropBrimlo;
 
 class BackToMyPosition : public Component {
-public:
+  public:
     Ref<DragAndDropBrimlo> drag;
     Ref<GameObject> myObject;
     bool hasChild = false;

@@ -1,6 +1,8 @@
 #include "items/BoxCollisionHandler.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
@@ -19,7 +21,9 @@ void BoxCollisionHandler::Describe(TypeBuilder<BoxCollisionHandler>& b) {
 }
 
 int BoxCollisionHandler::SlotOf(std::string_view name) {
-    auto digit = [&](size_t i) { return i < name.size() && name[i] >= '0' && name[i] <= '9' ? name[i] - '0' : -1; };
+    auto digit = [&](size_t i) {
+        return i < name.size() && name[i] >= '0' && name[i] <= '9' ? name[i] - '0' : -1;
+    };
     const int d4 = digit(4);
     if (d4 < 0) return -1;
     if (name.size() == 5) return d4;
@@ -54,32 +58,33 @@ void BoxCollisionHandler::OnTriggerStay2D(Collider2D& other) {
     g->StopMoving();
     g->isGrounded = true;
     const std::string& n = item.name();
-    w.log().Trace("obj : {}  /  {}{}", k, n[4], n.size() > 5 ? std::string(1, n[5]) : std::string());
+    w.log().Trace("obj : {}  /  {}{}", k, n[4],
+                  n.size() > 5 ? std::string(1, n[5]) : std::string());
     Tweens* tweens = w.GetService<Tweens>();
     if (!tweens) return;
     Ref<BoxCollisionHandler> self(this);
     Ref<GameObject> itemRef = item.ref();
-    tweens->Move(item.transform(), slots->transform().GetChild(k)->position(), 0.3f).OnComplete([self, itemRef] {
-        BoxCollisionHandler* box = self.Get();
-        GameObject* item = itemRef.Get();
-        if (!box || !item) return;
-        item->transform().SetParent(&box->transform(), true);
-        box->CheckMyChildLayers();
-        box->Update_Z_Index();
-    });
+    tweens->Move(item.transform(), slots->transform().GetChild(k)->position(), 0.3f)
+        .OnComplete([self, itemRef] {
+            BoxCollisionHandler* box = self.Get();
+            GameObject* item = itemRef.Get();
+            if (!box || !item) return;
+            item->transform().SetParent(&box->transform(), true);
+            box->CheckMyChildLayers();
+            box->Update_Z_Index();
+        });
 }
 
+// Slot order by a stable sort: a single pass of pairwise swaps by slot number leaves some orders
+// unsorted (two neighbours whose slots are each other's positions swap onto themselves).
 void BoxCollisionHandler::CheckMyChildLayers() {
     Transform& box = transform();
-    for (int i = 0; i < box.childCount() - 1; ++i)
-        for (int j = i + 1; j < box.childCount(); ++j) {
-            const int ni = SlotOf(box.GetChild(i)->gameObject().name());
-            const int nj = SlotOf(box.GetChild(j)->gameObject().name());
-            if (nj < ni) {
-                box.GetChild(i)->SetSiblingIndex(nj);
-                box.GetChild(j)->SetSiblingIndex(ni);
-            }
-        }
+    std::vector<Transform*> order = box.children();
+    std::stable_sort(order.begin(), order.end(), [](Transform* a, Transform* b) {
+        return SlotOf(a->gameObject().name()) < SlotOf(b->gameObject().name());
+    });
+    for (int i = 0; i < static_cast<int>(order.size()); ++i)
+        order[static_cast<size_t>(i)]->SetSiblingIndex(i);
 }
 
 void BoxCollisionHandler::Update_Z_Index() {

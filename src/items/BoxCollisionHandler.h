@@ -17,7 +17,7 @@ namespace clover {
 class DragAndDropBrimlo;
 
 class BoxCollisionHandler : public Component {
-public:
+  public:
     Ref<GameObject> itemPosReference;
     Ref<DragAndDropBrimlo> tempDrag;
 

@@ -19,7 +19,8 @@ namespace {
 constexpr float kTip = 0.5f;  // seconds to tip a can or a bag over the bed
 // A plain wait owned by `owner`: nothing kills it, so a visit always ends.
 TweenHandle Wait(Tweens& tweens, Entity& owner, float seconds) {
-    return tweens.Float(owner, [] { return 0.0f; }, [](float) {}, 1.0f, seconds);
+    return tweens.Float(
+        owner, [] { return 0.0f; }, [](float) {}, 1.0f, seconds);
 }
 }  // namespace
 
@@ -31,7 +32,9 @@ void PlantManager::Describe(TypeBuilder<PlantManager>& b) {
         .Field("tempDrag", &PlantManager::tempDrag);
 }
 
-void PlantManager::Awake() { tempDrag = Ref<DragAndDropBrimlo>(world().FindObjectOfType<DragAndDropBrimlo>()); }
+void PlantManager::Awake() {
+    tempDrag = Ref<DragAndDropBrimlo>(world().FindObjectOfType<DragAndDropBrimlo>());
+}
 
 const SpriteRef* PlantManager::FlowerFor(int seedIndex) const {
     DragAndDropBrimlo* d = tempDrag.Get();
@@ -68,7 +71,6 @@ void PlantManager::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void PlantManager::OnTriggerStay2D(Collider2D& other) {
-    world().log().Trace("STAY {} {}", other.gameObject().name(), other.transform().position().y);
     DragAndDropBrimlo* d = tempDrag.Get();
     GameObject& item = other.gameObject();
     if (!d || d->draggedObject || d->recenetDropObject.Get() != &item) return;
@@ -147,7 +149,8 @@ void PlantManager::Sow(GameObject& bagObject) {
     Take(bagObject);
     Transform& bt = bagObject.transform();
     // Beneath a can that waters the bed now.
-    if (gameObject().GetComponentInChildren<WaterCanController>()) bt.SetSiblingIndex(transform().childCount() - 2);
+    if (gameObject().GetComponentInChildren<WaterCanController>())
+        bt.SetSiblingIndex(transform().childCount() - 2);
     tweens->MoveLocal(bt, Vec3{135, 44, 0}, kTip);
     tweens->RotateLocal(bt, Vec3{0, 0, 45}, kTip);
     Ref<PlantManager> self(this);
@@ -183,9 +186,12 @@ void PlantManager::Sow(GameObject& bagObject) {
                 DragAndDropBrimlo* d = bed->tempDrag.Get();
                 if (d && d->ItemParent) bt.SetParent(&d->ItemParent->transform(), true);
                 Ref<GroundDetect> ground(bag->GetComponent<GroundDetect>());
-                w.GetService<Tweens>()->RotateLocal(bt, Vec3{0, 0, 0}, 0.5f).SetDelay(0.3f).OnComplete([ground] {
-                    if (GroundDetect* g = ground.Get()) g->AddGravity();
-                });
+                w.GetService<Tweens>()
+                    ->RotateLocal(bt, Vec3{0, 0, 0}, 0.5f)
+                    .SetDelay(0.3f)
+                    .OnComplete([ground] {
+                        if (GroundDetect* g = ground.Get()) g->AddGravity();
+                    });
                 if (Image* flower = bed->myFlower.Get())
                     if (const SpriteRef* sprite = bed->FlowerFor(bag->mySeedIndex)) {
                         flower->sprite = *sprite;
@@ -216,10 +222,18 @@ void PlantManager::Grow() {
     tweens->Scale(ft, 0.1f, 1.0f).SetDelay(1.0f).OnComplete([flowerRef] {
         Image* f = flowerRef.Get();
         if (!f) return;
-        f->world().GetService<Tweens>()->Scale(f->transform(), 0.5f, 2.0f).SetDelay(2.0f).OnComplete([flowerRef] {
-            Image* f = flowerRef.Get();
-            if (f) f->world().GetService<Tweens>()->Scale(f->transform(), 1.0f, 2.0f).SetDelay(2.0f);
-        });
+        f->world()
+            .GetService<Tweens>()
+            ->Scale(f->transform(), 0.5f, 2.0f)
+            .SetDelay(2.0f)
+            .OnComplete([flowerRef] {
+                Image* f = flowerRef.Get();
+                if (f)
+                    f->world()
+                        .GetService<Tweens>()
+                        ->Scale(f->transform(), 1.0f, 2.0f)
+                        .SetDelay(2.0f);
+            });
     });
 }
 

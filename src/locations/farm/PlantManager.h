@@ -19,7 +19,7 @@ class DragAndDropBrimlo;
 class Image;
 
 class PlantManager : public Component {
-public:
+  public:
     Ref<Image> myFlower;  // its local scale is the plant's size: 0 before growth, 1 grown
     Ref<Image> miti;
     bool isSeedAvailable = false;
@@ -32,7 +32,7 @@ public:
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnTriggerStay2D(Collider2D& other) override;
 
-private:
+  private:
     void Water(GameObject& can);
     void Sow(GameObject& bag);
     void Grow();

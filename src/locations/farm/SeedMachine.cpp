@@ -15,7 +15,9 @@ void SeedMachine::Describe(TypeBuilder<SeedMachine>& b) {
         .Field("tempDrag", &SeedMachine::tempDrag);
 }
 
-void SeedMachine::Awake() { tempDrag = Ref<DragAndDropBrimlo>(world().FindObjectOfType<DragAndDropBrimlo>()); }
+void SeedMachine::Awake() {
+    tempDrag = Ref<DragAndDropBrimlo>(world().FindObjectOfType<DragAndDropBrimlo>());
+}
 
 void SeedMachine::OnTriggerEnter2D(Collider2D&) {
     if (DragAndDropBrimlo* d = tempDrag.Get()) d->recenetDropObject.Reset();
@@ -45,18 +47,21 @@ void SeedMachine::OnTriggerStay2D(Collider2D& other) {
         if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Play();
         // The pouring: a plain wait, so picking the bag up does not cut it short.
         Tweens* tweens = machine->world().GetService<Tweens>();
-        tweens->Float(*machine, [] { return 0.0f; }, [](float) {}, 1.0f, kPourSeconds).OnComplete([self, bagRef] {
-            SeedMachine* machine = self.Get();
-            SeedManager* bag = bagRef.Get();
-            if (!machine || !bag) return;
-            Transform& bt = bag->transform();
-            DragAndDropBrimlo* d = machine->tempDrag.Get();
-            if (d && d->ItemParent) bt.SetParent(&d->ItemParent->transform(), true);
-            if (GroundDetect* g = bag->GetComponent<GroundDetect>()) g->AddGravity();
-            if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Stop();
-            machine->world().GetService<Tweens>()->RotateLocal(bt, Vec3{0, 0, 0}, 0.5f);
-            machine->mySeedIndex = bag->mySeedIndex;
-        });
+        tweens
+            ->Float(
+                *machine, [] { return 0.0f; }, [](float) {}, 1.0f, kPourSeconds)
+            .OnComplete([self, bagRef] {
+                SeedMachine* machine = self.Get();
+                SeedManager* bag = bagRef.Get();
+                if (!machine || !bag) return;
+                Transform& bt = bag->transform();
+                DragAndDropBrimlo* d = machine->tempDrag.Get();
+                if (d && d->ItemParent) bt.SetParent(&d->ItemParent->transform(), true);
+                if (GroundDetect* g = bag->GetComponent<GroundDetect>()) g->AddGravity();
+                if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Stop();
+                machine->world().GetService<Tweens>()->RotateLocal(bt, Vec3{0, 0, 0}, 0.5f);
+                machine->mySeedIndex = bag->mySeedIndex;
+            });
     });
 }
 

@@ -13,7 +13,7 @@ namespace clover {
 class DragAndDropBrimlo;
 
 class SeedMachine : public Component {
-public:
+  public:
     int mySeedIndex = -1;
     Ref<ParticleSystem> mySeedParticles;  // played by a bed the machine sows
     Ref<DragAndDropBrimlo> tempDrag;

@@ -11,24 +11,34 @@ using namespace clover;
 using namespace clover::test;
 
 namespace {
-const std::string kMachine = R"({"type": "SeedMachine", "mySeedIndex": 2, "mySeedParticles": "Canvas/Items/SeedMachine/Seeds"})";
+const std::string kMachine =
+    R"({"type": "SeedMachine", "mySeedIndex": 2, "mySeedParticles": "Canvas/Items/SeedMachine/Seeds"})";
 std::string Machine(int seed, float x = -800) {
     std::string c = kMachine;
     c.replace(c.find("2,"), 1, std::to_string(seed));
-    return FarmItem("SeedMachine", x, -300, "", c,
-                    R"({"name": "Seeds", "components": [{"type": "ParticleSystem", "playOnAwake": false, "looping": false}]})");
+    return FarmItem(
+        "SeedMachine", x, -300, "", c,
+        R"({"name": "Seeds", "components": [{"type": "ParticleSystem", "playOnAwake": false, "looping": false}]})");
 }
 
 struct Beds : ItemFixture {
     explicit Beds(const std::string& items, const std::string& beds = Bed("Bed", 0))
         : ItemFixture(FarmScene(items, beds, R"("grownflowers": ["Apple", "Carrot", "Banana"])")) {}
-    PlantManager& bed(const std::string& name = "Bed") { return *Obj("Canvas/" + name).GetComponent<PlantManager>(); }
-    Transform& plant(const std::string& name = "Bed") { return Obj("Canvas/" + name + "/Plant").transform(); }
+    PlantManager& bed(const std::string& name = "Bed") {
+        return *Obj("Canvas/" + name).GetComponent<PlantManager>();
+    }
+    Transform& plant(const std::string& name = "Bed") {
+        return Obj("Canvas/" + name + "/Plant").transform();
+    }
     std::string picture(const std::string& name = "Bed") {
         return Obj("Canvas/" + name + "/Plant").GetComponent<Image>()->sprite.name;
     }
-    float soil(const std::string& name = "Bed") { return Obj("Canvas/" + name + "/Soil").GetComponent<Image>()->color.a; }
-    bool open(const std::string& name = "Bed") { return Obj("Canvas/" + name).GetComponent<Collider2D>()->enabled(); }
+    float soil(const std::string& name = "Bed") {
+        return Obj("Canvas/" + name + "/Soil").GetComponent<Image>()->color.a;
+    }
+    bool open(const std::string& name = "Bed") {
+        return Obj("Canvas/" + name).GetComponent<Collider2D>()->enabled();
+    }
     WaterCanController& can() { return *w->FindObjectOfType<WaterCanController>(); }
     // Lets the item go over the bed at canvas x.
     void DropOnBed(const std::string& path, float x = 0) { Drag(path, {x / 100, 0.1f}); }
@@ -52,7 +62,8 @@ TEST(PlantBed, ASownAndWateredBedGrowsItsPlantInThreeSteps) {
     EXPECT_TRUE(f.open());
     EXPECT_EQ(f.plant().localScale().x, 0) << "sowing alone grows nothing";
     f.w.Seconds(1.5f);
-    EXPECT_TRUE(f.Ground("Canvas/Items/BagCarrot").isGrounded) << "the bag dropped back to the ground";
+    EXPECT_TRUE(f.Ground("Canvas/Items/BagCarrot").isGrounded)
+        << "the bag dropped back to the ground";
 
     f.DropOnBed("Canvas/Items/WaterCan");
     f.w.Seconds(0.55f);
@@ -79,17 +90,17 @@ TEST(PlantBed, AnEmptyCanIsNotTakenAndABedGrowsOncePerVisit) {
     f.w.Seconds(0.5f);
     EXPECT_EQ(f.w->Find("Canvas/Bed/WaterCan"), nullptr) << "an empty can pours nothing";
     EXPECT_TRUE(f.open());
-    f.w.Seconds(1.0f);  // landed, well below the bed
+    f.w.Seconds(1.0f);
+    f.Drag("Canvas/Items/WaterCan", {5, -3});  // taken away to be filled
 
     f.bed().isSeedAvailable = true;
     f.bed().growingSeed = true;  // already grown this visit
     f.can().waterLevelIndicator->fillAmount = 1;
-    std::cerr << "CAN0 " << f.WorldOf("Canvas/Items/WaterCan").y << " " << (f.drag().recenetDropObject.Get() == &f.can().gameObject()) << "\n"; f.w.Frames(3); std::cerr << "CAN1 " << f.w->PathOf(&f.can().gameObject()) << "\n";
     f.DropOnBed("Canvas/Items/BagApple");
     f.w.Seconds(0.5f);
-    EXPECT_EQ(f.w->Find("Canvas/Bed/BagApple"), nullptr) << "a growing bed refuses a bag: it keeps its first seed";
+    EXPECT_EQ(f.w->Find("Canvas/Bed/BagApple"), nullptr)
+        << "a growing bed refuses a bag: it keeps its first seed";
     f.w.Seconds(2.0f);
-    std::cerr << "CAN " << f.w->PathOf(&f.can().gameObject()) << "\n";
     f.DropOnBed("Canvas/Items/WaterCan");
     f.w.Seconds(5.0f);
     EXPECT_EQ(f.plant().localScale().x, 0) << "no second growth";
@@ -114,7 +125,8 @@ TEST(PlantBed, TakingTheCanAwayStillEndsTheWatering) {
         f.DropOnBed("Canvas/Items/WaterCan");
         f.w.Seconds(after);
         f.Drag("Canvas/Bed/WaterCan", {6, -3});
-        EXPECT_EQ(Requests(f, "Play", "Shower"), after > 0.5f ? 1 : 0) << "poured only once it tipped";
+        EXPECT_EQ(Requests(f, "Play", "Shower"), after > 0.5f ? 1 : 0)
+            << "poured only once it tipped";
         const float level = f.can().Level();
         f.w.Seconds(4.5f - after);
         EXPECT_TRUE(f.open()) << "the bed takes things again";
@@ -143,13 +155,16 @@ TEST(PlantBed, ALoadedMachineSowsEveryBedItEntersAnEmptyOneNone) {
             EXPECT_EQ(f.bed(bed).isSeedAvailable, seed >= 0) << bed;
             EXPECT_EQ(f.picture(bed), seed >= 0 ? "Banana" : "") << bed;
         }
-        EXPECT_EQ(f.Obj("Canvas/Items/SeedMachine/Seeds").GetComponent<ParticleSystem>()->IsPlaying(), seed >= 0);
+        EXPECT_EQ(
+            f.Obj("Canvas/Items/SeedMachine/Seeds").GetComponent<ParticleSystem>()->IsPlaying(),
+            seed >= 0);
         EXPECT_EQ(f.w->Find("Canvas/BedA/SeedMachine"), nullptr) << "the machine is never taken";
     }
 }
 
 TEST(PlantBed, ThePloughFadesTheOverlayAndThePlantGrowsOn) {
-    Beds f(Can(300, -300, 1), Bed("Bed", 0) + R"(, {"name": "Plough", "tag": "SandDestroyer", "position": [-700, 0],
+    Beds f(Can(300, -300, 1),
+           Bed("Bed", 0) + R"(, {"name": "Plough", "tag": "SandDestroyer", "position": [-700, 0],
         "components": [{"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
                        {"type": "BoxCollider2D", "size": [100, 100], "isTrigger": true}]})");
     f.bed().isSeedAvailable = true;
@@ -165,8 +180,8 @@ TEST(PlantBed, ThePloughFadesTheOverlayAndThePlantGrowsOn) {
 }
 
 TEST(SeedMachine, ABagLetGoOverItLoadsItAfterItsPour) {
-    Beds f(Machine(-1, 0) + "," + Bag("BagApple", -300, -300, 0) + "," + Bag("BagBanana", 300, -300, 2) + "," +
-               FarmItem("Ball", 600, -300),
+    Beds f(Machine(-1, 0) + "," + Bag("BagApple", -300, -300, 0) + "," +
+               Bag("BagBanana", 300, -300, 2) + "," + FarmItem("Ball", 600, -300),
            "");
     SeedMachine& machine = *f.w->FindObjectOfType<SeedMachine>();
     const Vec2 at = f.WorldOf("Canvas/Items/SeedMachine");
@@ -177,7 +192,9 @@ TEST(SeedMachine, ABagLetGoOverItLoadsItAfterItsPour) {
     f.Drag("Canvas/Items/BagApple", at);
     f.w.Seconds(1.0f);
     EXPECT_NE(f.w->Find("Canvas/Items/SeedMachine/BagApple"), nullptr);
-    EXPECT_TRUE(f.Obj("Canvas/Items/SeedMachine/BagApple/Seeds").GetComponent<ParticleSystem>()->IsPlaying());
+    EXPECT_TRUE(f.Obj("Canvas/Items/SeedMachine/BagApple/Seeds")
+                    .GetComponent<ParticleSystem>()
+                    ->IsPlaying());
     f.Drag("Canvas/Items/BagBanana", at);  // the machine is busy: taken too
     f.w.Seconds(3.6f);
     EXPECT_EQ(machine.mySeedIndex, 0) << "the first bag's pour ended";

@@ -12,7 +12,8 @@ using namespace clover::test;
 namespace {
 struct Yard : ItemFixture {
     explicit Yard(const std::string& items, bool running = false, const std::string& more = "")
-        : ItemFixture(FarmScene(items, kTapParts + (more.empty() ? "" : ", " + more), TapYard(running))) {}
+        : ItemFixture(
+              FarmScene(items, kTapParts + (more.empty() ? "" : ", " + more), TapYard(running))) {}
     FarmingView& yard() { return *Obj("Manager").GetComponent<FarmingView>(); }
     WaterCanController& can() { return *w->FindObjectOfType<WaterCanController>(); }
     float level() { return can().Level(); }
@@ -29,7 +30,8 @@ TEST(WateringCan, TheTapRefillsTheCanInItsSpotAndStopsWithTheLevelKept) {
     Yard f(Can(-300, -300, 0.2f));
     f.CanToSpot();
     ASSERT_EQ(f.yard().CanInSpot(), &f.can());
-    EXPECT_NEAR(f.Obj("Canvas/WaterPotSpot/WaterCan").transform().localPosition().x, 0, 1e-3) << "sits in its spot";
+    EXPECT_NEAR(f.Obj("Canvas/WaterPotSpot/WaterCan").transform().localPosition().x, 0, 1e-3)
+        << "sits in its spot";
     EXPECT_FLOAT_EQ(f.level(), 0.2f) << "the tap is off: it only sits";
 
     f.yard().TapClicked();
