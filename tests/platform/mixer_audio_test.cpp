@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/MixerAudio.h"
@@ -44,7 +46,11 @@ void WriteWav(const fs::path& file, double seconds) {
 class MixerFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) / "clover_mixer_assets";
+        // A folder of its own: CTest runs these tests side by side in separate processes.
+        root_ = fs::path(::testing::TempDir()) /
+                ("clover_mixer_assets_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_" + std::to_string(::getpid()));
         fs::create_directories(root_ / "sounds");
         WriteWav(root_ / "sounds" / "Beep.wav", 0.05);
         WriteWav(root_ / "sounds" / "Hum.wav", 2.0);
@@ -60,6 +66,8 @@ class MixerFixture : public ::testing::Test {
     void TearDown() override {
         mixer_.reset();
         unsetenv("SDL_AUDIODRIVER");
+        std::error_code ec;
+        fs::remove_all(root_, ec);
     }
 
     fs::path root_;
@@ -99,6 +107,26 @@ TEST_F(MixerFixture, SourcesOwnTheirSoundAndTheirOneShots) {
     mixer_->Stop(a);
     EXPECT_FALSE(mixer_->IsPlaying(a));
     EXPECT_TRUE(mixer_->Playing().empty());
+}
+
+// At a change of scene a sound played once that began less than the spared time ago plays on; a
+// loop, and anything older, stops.
+TEST_F(MixerFixture, StoppingSparesARecentSoundPlayedOnceButNeverALoop) {
+    int loop = mixer_->ReserveChannel(), once = mixer_->ReserveChannel(),
+        shot = mixer_->ReserveChannel();
+    mixer_->Advance(10);
+    mixer_->Play(loop, AudioClipRef("Hum"), 1, true);
+    mixer_->Play(once, AudioClipRef("Hum"), 1, false);
+    mixer_->PlayOneShot(shot, AudioClipRef("Hum"), 1);
+    mixer_->Advance(10.2);
+    for (int ch : {loop, once, shot}) mixer_->StopSparing(ch, 0.5);
+    EXPECT_FALSE(mixer_->IsPlaying(loop));
+    EXPECT_TRUE(mixer_->IsPlaying(once));
+    EXPECT_TRUE(mixer_->IsPlaying(shot));
+    mixer_->Advance(10.6);
+    for (int ch : {once, shot}) mixer_->StopSparing(ch, 0.5);
+    EXPECT_FALSE(mixer_->IsPlaying(once));
+    EXPECT_FALSE(mixer_->IsPlaying(shot));
 }
 
 TEST_F(MixerFixture, ChannelsAndThePoolGrowInsteadOfDroppingSounds) {

@@ -115,7 +115,8 @@ namespace {
 TEST(ScrollRect, ContentOutsideTheViewTakesNoPress) {
     Fixture f;
     Transform& content = f.w.Obj("Canvas/Scroll/Content").transform();
-    content.SetLocalPosition(Vec2{100, 0});  // the button's centre at world x 7, past the view's edge
+    content.SetLocalPosition(
+        Vec2{100, 0});  // the button's centre at world x 7, past the view's edge
     EXPECT_EQ(f.ui.HitTest({7, 0}), nullptr);
     EXPECT_FALSE(f.ui.PointerDown({7, 0}));
     f.ui.PointerUp({7, 0});
