@@ -10,6 +10,7 @@
 #include "engine/ads/AdClient.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/JsonFile.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/device/Device.h"
 #include "engine/device/SettingsStore.h"
 #include "engine/scene/Persistent.h"
@@ -110,7 +111,8 @@ bool ListsMarker(const Json& object) {
     auto it = object.find("components");
     if (it == object.end() || !it->is_array()) return false;
     return std::any_of(it->begin(), it->end(), [](const Json& c) {
-        return c.is_object() && c.value("type", std::string()) == Persistent::kTypeName;
+        auto type = c.is_object() ? c.find("type") : c.end();
+        return type != c.end() && *type == Persistent::kTypeName;
     });
 }
 
@@ -122,31 +124,39 @@ bool HasPersistentMarker(World& world, const Json& object) {
     if (prefab == object.end() || !prefab->is_string()) return false;
     std::string error;
     const Json* t = world.assets().Json(AssetKind::Prefab, prefab->get<std::string>(), &error);
-    return t && t->is_object() && t->contains("object") && ListsMarker((*t)["object"]);
+    if (!t || !t->is_object()) return false;
+    auto root = t->find("object");
+    return root != t->end() && ListsMarker(*root);
 }
 
 }  // namespace
 
 LoadResult GameSetup::CreateSurvivors(World& world) {
     const std::string& start = world.project().startScene;
+    if (!Assets::IsSafeName(start)) return {false, fmt::format("no scene named \"{}\"", start), {}};
     fs::path file = world.assets().root() / "scenes" / (start + ".json");
+    const std::string fileName = file.filename().string();
     Json data;
     std::string error;
-    if (!ReadJsonFile(file, data, error)) return {false, error, {}};
-    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
-        return {false,
-                fmt::format("{}: expected {{\"objects\": [...]}}", file.filename().string()),
-                {}};
+    if (!ReadJsonFile(file, JsonFileKind::Scene, data, error)) return {false, error, {}};
+    // The whole start scene goes through the scene loader first, detached and then dropped, so a
+    // fault anywhere in it (a survivor's template included) is the loader's one message.
+    {
+        LoadResult whole = SceneLoader(world).Build(data, fileName, SceneLoader::Kind::Scene);
+        if (!whole.ok) return whole;
+        world.Discard(whole.roots);
+    }
     Json survivors = Json::array();
     for (const Json& root : data["objects"]) {
         if (!HasPersistentMarker(world, root)) continue;
         // A survivor that exists already (a second --scene switch) is not built twice.
-        std::string name = root.value("name", std::string());
-        if (!name.empty() && world.Find(name)) continue;
+        std::string name = root["name"].get<std::string>();
+        if (world.Find(name)) continue;
         survivors.push_back(root);
     }
     if (survivors.empty()) return {true, {}, {}};
-    return world.InstantiateJson(Json{{"objects", std::move(survivors)}}, file.filename().string());
+    // Built on their own: a survivor that leans on an object of the start scene is refused here.
+    return world.InstantiateJson(Json{{"objects", std::move(survivors)}}, fileName);
 }
 
 LoadResult GameSetup::OpenScene(World& world, const std::string& scene) {
