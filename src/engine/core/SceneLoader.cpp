@@ -291,6 +291,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* pa
     if (parent) {
         o->transform().parent_ = &parent->transform();
         parent->transform().children_.push_back(&o->transform());
+        o->transform().InvalidateWorld();
     }
 
     if (j.contains("id")) {

@@ -56,6 +56,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         o.transform_.parent_ = parent;
         parent->children_.push_back(&o.transform_);
+        o.transform_.InvalidateWorld();
     } else {
         roots_.push_back(&o.transform_);
     }
@@ -76,6 +77,7 @@ void World::Commit(const std::vector<GameObject*>& roots, Transform* parent, boo
         if (parent) {
             r->transform_.parent_ = parent;
             parent->children_.push_back(&r->transform_);
+            r->transform_.InvalidateWorld();
         } else {
             roots_.push_back(&r->transform_);
         }
