@@ -40,6 +40,7 @@ Component* World::NewComponent(GameObject& object, const TypeInfo& type) {
     handles_.Add(*c);
     Component* raw = c.get();
     object.components_.push_back(std::move(c));
+    ++componentsVersion_;
     raw->updateIndex_ = components_.size();
     components_.push_back(raw);
     if (type.hasUpdate) {
@@ -207,6 +208,7 @@ void World::FreeObject(GameObject& object) {
         handles_.Remove(*c);
         ForgetComponent(*c);
     }
+    ++componentsVersion_;
     handles_.Remove(object);
     size_t at = object.storeIndex_;
     if (at < objects_.size() && objects_[at].get() == &object) {
@@ -231,6 +233,7 @@ void World::SweepDestroyed() {
             handles_.Remove(*c);
             ForgetComponent(*c);
             std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            ++componentsVersion_;
         }
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
