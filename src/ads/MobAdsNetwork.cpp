@@ -4,7 +4,7 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
-#include "engine/device/SettingsStore.h"
+#include "shell/ParentsGate.h"
 
 namespace clover {
 
@@ -29,6 +29,7 @@ void MobAdsNetwork::Describe(TypeBuilder<MobAdsNetwork>& b) {
         .Field("bannerUsed", &MobAdsNetwork::bannerUsed)
         .Field("intersitialUsed", &MobAdsNetwork::intersitialUsed)
         .Field("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed)
+        .Field("parentsGate", &MobAdsNetwork::parentsGate)
         .Op("InitializeAds", &MobAdsNetwork::InitializeAds)
         .Op("ShowInterstitial", &MobAdsNetwork::ShowInterstitial)
         .Op("showBanner", &MobAdsNetwork::showBanner)
@@ -96,16 +97,15 @@ void MobAdsNetwork::InitializeAds() {
         world().log().Error("MobAdsNetwork: no ad client in this world; ads stay off");
         return;
     }
-    // A missing key counts as consent here (the request's "npa" rule differs).
-    SettingsStore* settings = world().GetService<SettingsStore>();
-    bool consent =
-        !(settings && settings->HasKey(kConsentKey) && settings->GetInt(kConsentKey) != 1);
-    std::string consentString = consent ? "1" : "0";
-    net->SetDataUseConsent(consent);
-    net->SetHasUserConsent(consent);
-    net->SetGdprConsentMetadata(consent);
-    net->SetGdprRequired(consent);
-    net->SetGdprConsentString(consentString);
+    // The player is a small child, who cannot consent to personalised advertising: whatever
+    // "ConsentSet" holds (the menu writes 1 on every start, and stored files keep it), the
+    // partners are told there is no consent and that the user is a child.
+    net->SetDataUseConsent(false);
+    net->SetHasUserConsent(false);
+    net->SetGdprConsentMetadata(false);
+    net->SetGdprRequired(false);
+    net->SetGdprConsentString("0");
+    for (int partner = 1; partner <= 4; ++partner) net->SetChildDirected(partner);
     Ref<MobAdsNetwork> self(this);
     net->Initialize([self] {
         if (MobAdsNetwork* s = self.Get()) s->OnInitialized();
@@ -135,9 +135,9 @@ Routine MobAdsNetwork::InitializeWithTimeDelay() {
 AdRequest MobAdsNetwork::CreateAdRequest() const {
     AdRequest request;
     request.AddKeyword("game");
-    SettingsStore* settings = world().GetService<SettingsStore>();
-    if (!settings || settings->GetInt(kConsentKey, 0) != 1) request.AddExtra("npa", "1");
-    // The game is for small children: every request says so, whatever the consent.
+    // The game is for small children: every request is non-personalised and says so, whatever
+    // "ConsentSet" holds.
+    request.AddExtra("npa", "1");
     request.tagForChildDirectedTreatment = true;
     request.maxAdContentRating = "G";
     return request;
@@ -338,8 +338,11 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
 }
 
 void MobAdsNetwork::RateUs() {
-    if (Device* device = world().GetService<Device>())
-        device->OpenURL("market://details?id=" + PackageName);
+    // The store is a link out of the game: only a grown-up passes the gate to it.
+    if (ParentsGate* gate = parentsGate.Get())
+        gate->Ask("market://details?id=" + PackageName);
+    else
+        world().log().Error("MobAdsNetwork: no parents' gate; the store link stays closed");
 }
 
 }  // namespace clover

@@ -3,8 +3,9 @@
 // from a list of ad unit ids, and a rewarded ad that reports success or failure to its caller.
 // One live instance for the whole run (a copy made by a later scene destroys itself at creation).
 // It initialises the ad library only while the device is online, retrying every 5 real seconds,
-// and hands the advertising consent ("ConsentSet" in the settings store) to the four mediation
-// partners and to every request. Every request is child-directed with the G content rating.
+// and tells the four mediation partners and every request that the player is a child: no consent,
+// non-personalised ads, child-directed with the G content rating. Its store link goes through a
+// parents' gate.
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 namespace clover {
 
 class AdNetwork;
+class ParentsGate;
 
 enum class BannerStatus { Show = 0, Hide = 1 };
 enum class AMPosition { Top = 0, Bottom = 1 };
@@ -50,6 +52,8 @@ class MobAdsNetwork : public Component {
     bool bannerUsed = true;
     bool intersitialUsed = true;
     bool rewardedAdUsed = true;
+    // The gate every link out of the game goes through (RateUs).
+    Ref<ParentsGate> parentsGate;
     std::function<void()> successAction;
     std::function<void()> failAction;
 

@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/DesktopRuntime.h"
 
@@ -67,11 +68,17 @@ int RunProgram(const std::vector<std::string>& args) {
     Script script;
     std::string error;
     fs::path scriptFile = opt.script;
-    if (demo && scriptFile.empty()) scriptFile = fs::path(CLOVER_ASSETS_DIR) / kDemoScript;
+    if (demo && scriptFile.empty()) scriptFile = GameSetup::AssetsFolder() / kDemoScript;
     if (!scriptFile.empty() && !Script::Load(scriptFile, script, error)) return Fail(2, error);
 
     std::unique_ptr<World> world = GameSetup::CreateWorld(config, error);
     if (!world) return Fail(2, error);
+    // Headless, the picture is the screen: anchored controls lay out for its shape before the
+    // scene's first frame. A window reports its own size once it opens.
+    if (opt.windowWidth > 0)
+        if (Input* input = world->GetService<Input>())
+            input->SetScreenSize({static_cast<float>(opt.windowWidth),
+                                  static_cast<float>(opt.windowHeight)});
     LoadResult loaded =
         GameSetup::OpenScene(*world, demo && opt.scene.empty() ? kDemoScene : opt.scene);
     if (!loaded.ok) return Fail(2, loaded.error);

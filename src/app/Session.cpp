@@ -2,11 +2,9 @@
 
 #include "app/PointerFeed.h"
 #include "app/StateDump.h"
-#include "engine/ads/AdClient.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "platform/render/Renderer.h"
 
 namespace clover {
@@ -23,43 +21,16 @@ void Session::Frame() {
         world_.Frame(settings_.dt);
 }
 
-Vec2 Session::ReferenceScreenPoint(World& world, Vec2 p) {
-    if (Input* input = world.GetService<Input>())
-        return AdClient::ToReferenceScreen(*input, input->WorldToScreen(p));
-    Vec2 size = world.project().referenceResolution;
-    if (Camera* cam = Camera::Main(world)) return cam->WorldToScreen(p, size);
-    float k = world.project().canvasUnitsPerWorldUnit;
-    return {size.x / 2 + p.x * k, size.y / 2 - p.y * k};
-}
-
-bool Session::AdCardTakes(Vec2 worldPoint, bool down) {
-    AdClient* ads = world_.GetService<AdClient>();
-    if (!ads) return false;
-    if (down) {
-        if (!ads->network().card()) return false;
-        cardHasPointer_ = true;
-        ads->network().PressCard(ReferenceScreenPoint(world_, worldPoint));
-        return true;
-    }
-    return cardHasPointer_;
-}
-
+// A full-screen ad takes these in the Input service (AdClient::Capture), window or headless.
 void Session::PointerDown(Vec2 p) {
-    if (AdCardTakes(p, true)) return;
-    cardHasPointer_ = false;
     if (pointer_) pointer_->Down(p);
 }
 
 void Session::PointerMove(Vec2 p) {
-    if (AdCardTakes(p, false)) return;
     if (pointer_) pointer_->Move(p);
 }
 
 void Session::PointerUp(Vec2 p) {
-    if (AdCardTakes(p, false)) {
-        cardHasPointer_ = false;
-        return;
-    }
     if (pointer_) pointer_->Up(p);
 }
 

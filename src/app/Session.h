@@ -1,7 +1,7 @@
 #pragma once
 // One run of the program on a world: frames at a fixed frame time (headless) or in a window, the
 // pointer and back key of scripts, screenshots and dumps. While a full-screen test ad shows, the
-// pointer goes to the ad's card and not to the game.
+// pointer goes to the ad's card and not to the game (the Input service's capture does that).
 
 #include <filesystem>
 #include <functional>
@@ -44,17 +44,10 @@ class Session : public ScriptHost {
     std::function<void()> frameOverride;
     std::function<bool()> closedOverride;
 
-    // A world point on the reference screen (1920×1080, origin top left), through the main camera.
-    static Vec2 ReferenceScreenPoint(World& world, Vec2 worldPoint);
-
   private:
-    // True when a full-screen ad took the pointer event.
-    bool AdCardTakes(Vec2 worldPoint, bool down);
-
     World& world_;
     Settings settings_;
     std::unique_ptr<PointerFeed> pointer_;
-    bool cardHasPointer_ = false;
 };
 
 }  // namespace clover

@@ -1,5 +1,7 @@
 #include "audio/AudioManager.h"
 
+#include "engine/device/SettingsStore.h"
+
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 
@@ -23,7 +25,9 @@ void AudioManager::Describe(TypeBuilder<AudioManager>& b) {
         .Op("Vibrate", &AudioManager::Vibrate);
 }
 
-AudioManager* AudioManager::Instance(World& world) { return world.Shared<LiveAudioManager>().instance.Get(); }
+AudioManager* AudioManager::Instance(World& world) {
+    return world.Shared<LiveAudioManager>().instance.Get();
+}
 
 void AudioManager::Awake() {
     Ref<AudioManager>& live = world().Shared<LiveAudioManager>().instance;
@@ -48,6 +52,21 @@ void AudioManager::Awake() {
         // Music and other play-on-creation sounds start whatever the mute switch says.
         if (s.playOnAwake) source->Play();
     }
+    // The menu's switches as a parent last left them, in this run or an earlier one.
+    if (SettingsStore* settings = world().GetService<SettingsStore>()) {
+        if (settings->GetInt(kSoundOffKey) == 1) isSoundMute = true;
+        if (settings->GetInt(kVibrationOffKey) == 1) canVibrate = false;
+        if (settings->GetInt(kMusicOffKey) == 1) BgController(false);
+    }
+}
+
+void AudioManager::RememberSwitches() {
+    SettingsStore* settings = world().GetService<SettingsStore>();
+    if (!settings) return;
+    settings->SetInt(kMusicOffKey, IsEntryPlaying(0) ? 0 : 1);
+    settings->SetInt(kSoundOffKey, isSoundMute ? 1 : 0);
+    settings->SetInt(kVibrationOffKey, canVibrate ? 0 : 1);
+    settings->Save();
 }
 
 Sound* AudioManager::Lookup(const std::string& name) {

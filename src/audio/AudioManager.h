@@ -14,10 +14,16 @@
 namespace clover {
 
 class AudioManager : public Component {
-public:
+  public:
     std::vector<Sound> sounds;
     bool isSoundMute = false;  // play requests by name are dropped
     bool canVibrate = true;
+
+    // The settings store's keys for the menu's switches, 1 when switched off. Parents who muted the
+    // music expect it to stay muted at the next start.
+    static constexpr const char* kMusicOffKey = "MusicOff";
+    static constexpr const char* kSoundOffKey = "SoundOff";
+    static constexpr const char* kVibrationOffKey = "VibrationOff";
 
     static void Describe(TypeBuilder<AudioManager>& b);
 
@@ -37,11 +43,13 @@ public:
     // Stops every sound but the music.
     void KillAllSounds();
     void Vibrate();
+    // Writes the three switches to the settings store, for this run and the next ones.
+    void RememberSwitches();
 
     // Whether entry `index`'s source is playing (the menu's music switch, the milking point).
     bool IsEntryPlaying(size_t index) const;
 
-private:
+  private:
     // The first entry with this exact name; an error line when there is none.
     Sound* Lookup(const std::string& name);
 };

@@ -18,7 +18,8 @@ class BedColliderController : public Component {
         b.Field("isBusy", &BedColliderController::isBusy)
             .Field("_position", &BedColliderController::_position)
             .Field("rotation", &BedColliderController::rotation)
-            .Field("printPos", &BedColliderController::printPos);
+            .Field("printPos", &BedColliderController::printPos)
+            .Keep("isBusy");
     }
 
     void Update() override;

@@ -20,7 +20,8 @@ class ChairColliderController : public Component {
             .Field("_scaleMale", &ChairColliderController::_scaleMale)
             .Field("_scaleFemale", &ChairColliderController::_scaleFemale)
             .Field("_position", &ChairColliderController::_position)
-            .Field("printPos", &ChairColliderController::printPos);
+            .Field("printPos", &ChairColliderController::printPos)
+            .Keep("isBusy");
     }
 
     void Update() override;

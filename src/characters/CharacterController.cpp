@@ -30,6 +30,7 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& b) {
         .Field("bedScript", &CharacterController::bedScript)
         .Field("myScale", &CharacterController::myScale)
         .Field("surfParticles", &CharacterController::surfParticles)
+        .Keep("isPanel", "clothInfo", "sitOnChair", "chairCollider", "chairScript", "bedScript", "myScale")
         .Op("Blink", &CharacterController::Blink)
         .Op("StandUp", &CharacterController::StandUp);
 }

@@ -49,7 +49,10 @@ void DressController::Describe(TypeBuilder<DressController>& b) {
         .Field("myImage", &DressController::myImage)
         .Field("foldImage", &DressController::foldImage)
         .Field("myImageSprite", &DressController::myImageSprite)
-        .Field("foldImageSprite", &DressController::foldImageSprite);
+        .Field("foldImageSprite", &DressController::foldImageSprite)
+        // A dress swapped with a child now looks like the child's old one.
+        .Keep("body", "handLeftU", "handLeftL", "handRightU", "handRightL", "legLeftU", "legLeftL", "legRightU",
+              "legRightL", "myImageSprite", "foldImageSprite");
 }
 
 const SpriteRef* DressController::Slot(DressPartsName slot) const { return LimbSlot(*this, slot); }

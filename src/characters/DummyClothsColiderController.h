@@ -22,7 +22,8 @@ class DummyClothsColiderController : public Component {
 
     static void Describe(TypeBuilder<DummyClothsColiderController>& b) {
         b.Field("hasDress", &DummyClothsColiderController::hasDress)
-            .Field("drag", &DummyClothsColiderController::drag);
+            .Field("drag", &DummyClothsColiderController::drag)
+            .Keep("hasDress");
     }
 
     void Start() override;

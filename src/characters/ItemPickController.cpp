@@ -16,7 +16,8 @@ void ItemPickController::Describe(TypeBuilder<ItemPickController>& b) {
         .Field("isPickingItem", &ItemPickController::isPickingItem)
         .Field("Object2BePicked", &ItemPickController::Object2BePicked)
         .Field("myParentCharcter", &ItemPickController::myParentCharcter)
-        .Field("drag", &ItemPickController::drag);
+        .Field("drag", &ItemPickController::drag)
+        .Keep("isPickingItem", "Object2BePicked");
 }
 
 void ItemPickController::Start() {
@@ -60,6 +61,8 @@ void ItemPickController::OnTriggerStay2D(Collider2D& other) {
     const bool released = Object2BePicked && d && d->recenetDropObject == Object2BePicked;
     GroundDetect* ground = item.GetComponent<GroundDetect>();
 
+    // An item another holder took in this same step (the other hand) is not taken twice.
+    if (ground && ground->pickedBy && ground->pickedBy.Get() != this) return;
     if (!isPickingItem && ground && ItemFitsHolder(ground->itemType, pickHolderType)) {
         if (!released) return;
         item.SetLayer(kHeldItemLayer);
@@ -82,7 +85,10 @@ void ItemPickController::OnTriggerStay2D(Collider2D& other) {
     Hold(item);
     item.transform().SetLocalPosition(Vec3{0, 0, 0});
     if (ground) ground->isGrounded = true;
-    StartRoutine(CallGenerateFunction(item.ref()));
+    // The wait runs on the scene's drag-and-drop controller, which lives as long as the scene:
+    // the holder's own routines would stop if its character went into the closed panel.
+    Component* waiter = d ? static_cast<Component*>(drag.Get()) : this;
+    waiter->StartRoutine(CallGenerateFunction(world(), item.ref()));
     const std::string& n = item.name();
     const bool drink = n.find("Bottle") != std::string::npos ||
                        n.find("Cup") != std::string::npos || n.find("Glass") != std::string::npos;
@@ -100,14 +106,14 @@ void ItemPickController::OnTriggerStay2D(Collider2D& other) {
     }
 }
 
-Routine ItemPickController::CallGenerateFunction(Ref<GameObject> eatObject) {
+Routine ItemPickController::CallGenerateFunction(World& w, Ref<GameObject> eatObject) {
     co_await WaitSeconds{kRegenerateWait};
     GameObject* item = eatObject.Get();
     GroundDetect* ground = item ? item->GetComponent<GroundDetect>() : nullptr;
     if (ground) {
         ground->RegenerateAfterBin_Custum(kRegrowDelay);
     } else {
-        world().log().Trace("Null Referance");
+        w.log().Trace("Null Referance");
     }
 }
 

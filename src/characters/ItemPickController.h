@@ -39,7 +39,7 @@ class ItemPickController : public Component {
 
   private:
     bool InPanel() const;
-    Routine CallGenerateFunction(Ref<GameObject> eatObject);
+    static Routine CallGenerateFunction(World& w, Ref<GameObject> eatObject);
 };
 
 }  // namespace clover

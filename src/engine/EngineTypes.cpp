@@ -7,6 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenAnchor.h"
+#include "engine/ui/ScreenLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPointer.h"
@@ -37,6 +39,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Add<Text>("Text");
     registry.Add<Button>("Button");
     registry.Add<ScrollRect>("ScrollRect");
+    registry.Add<ScreenAnchor>("ScreenAnchor");
     registry.Add<AudioSource>("AudioSource");
     registry.Add<Persistent>(Persistent::kTypeName);
     registry.Add<Body2D>("Body2D");
@@ -47,6 +50,8 @@ void RegisterEngineTypes(TypeRegistry& registry) {
 void InstallEngineServices(World& world) {
     // Input first: its Input phase opens every frame.
     Input& input = world.AddService<Input>(world);
+    // Right after Input: anchored controls move to a changed screen before this frame's clicks.
+    world.AddService<ScreenLayout>(world);
     world.AddService<Physics2D>(world);
     UiPointer& ui = world.AddService<UiPointer>(world);
     // Buttons take a press before the colliders under them.
@@ -58,7 +63,8 @@ void InstallEngineServices(World& world) {
     // Test and headless device services; the app swaps in the desktop ones.
     world.AddService<SettingsStore>(world.log());
     world.AddService<Device>(world, std::make_unique<HeadlessDevicePlatform>());
-    world.AddService<AdClient>(world, std::make_unique<NoAdNetwork>());
+    AdClient& ads = world.AddService<AdClient>(world, std::make_unique<NoAdNetwork>());
+    input.SetCapture([&ads](const PointerEvent& e, Vec2 screen) { return ads.Capture(e, screen); });
 }
 
 }  // namespace clover

@@ -12,6 +12,7 @@
 #include "characters/ItemPickController.h"
 #include "characters/PanelGridLayout.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/BinColliderHandler.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
@@ -19,12 +20,38 @@
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/barn/BeltMoving.h"
+#include "locations/barn/CowCollision.h"
+#include "locations/barn/EggCollisionHandling.h"
+#include "locations/barn/HenEggsController.h"
+#include "locations/home/CookingHandler.h"
+#include "locations/home/HomeInterior.h"
+#include "locations/farm/FarmingView.h"
+#include "locations/farm/SeedManager.h"
+#include "locations/farm/WaterCanController.h"
+#include "locations/barn/HoneyShedController.h"
+#include "locations/barn/WeightMachine.h"
+#include "locations/town/BreadMaker.h"
+#include "locations/town/JuiceHandler.h"
+#include "locations/town/ShopScene.h"
+#include "locations/town/MoveLeftRight.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
 #include "shell/ParentsGate.h"
 #include "shell/PrivacyPolicy.h"
 #include "shell/SplashScreen.h"
+#include "widgets/BlinkingEffect.h"
+#include "widgets/ButtonEffect.h"
+#include "widgets/ChangeSpriteOnClick.h"
+#include "widgets/CustumSpriteAnimation.h"
+#include "widgets/DoorHandler.h"
+#include "widgets/EnableDisableSpriteOnClick.h"
+#include "widgets/MyButton.h"
+#include "widgets/SwitchSpriteOnClick.h"
+#include "widgets/VimbleMoveHelper.h"
+#include "widgets/VimbleRotateHelper.h"
+#include "widgets/VimbleScaleHelper.h"
 
 namespace clover {
 
@@ -41,6 +68,10 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<GroundLimits>("GroundLimits");
     registry.Add<NotGround>("NotGround");
     registry.Add<BarnIndoor>("BarnIndoor");
+    registry.Add<BeltMoving>("BeltMoving");
+    registry.Add<CowCollision>("CowCollision");
+    registry.Add<HenEggsController>("HenEggsController");
+    registry.Add<EggCollisionHandling>("EggCollisionHandling");
     registry.Add<DragAndDropBrimlo>("DragAndDropBrimlo");
     registry.Add<GroundDetect>("GroundDetect");
     registry.Add<ShelfColliderController>("ShelfColliderController");
@@ -53,6 +84,30 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<DummyClothsColiderController>("DummyClothsColiderController");
     registry.Add<ItemPickController>("ItemPickController");
     registry.Add<PanelGridLayout>("PanelGridLayout");
+    registry.Add<MyButton>("MyButton");
+    registry.Add<ButtonEffect>("ButtonEffect");
+    registry.Add<VimbleMoveHelper>("VimbleMoveHelper");
+    registry.Add<VimbleRotateHelper>("VimbleRotateHelper");
+    registry.Add<VimbleScaleHelper>("VimbleScaleHelper");
+    registry.Add<CustumSpriteAnimation>("CustumSpriteAnimation");
+    registry.Add<BlinkingEffect>("BlinkingEffect");
+    registry.Add<ChangeSpriteOnClick>("ChangeSpriteOnClick");
+    registry.Add<SwitchSpriteOnClick>("SwitchSpriteOnClick");
+    registry.Add<EnableDisableSpriteOnClick>("EnableDisableSpriteOnClick");
+    registry.Add<DoorHandler>("DoorHandler");
+    registry.Add<HomeInterior>("HomeInterior");
+    registry.Add<CookingHandler>("CookingHandler");
+    registry.Add<BinColliderHandler>("BinColliderHandler");
+    registry.Add<FarmingView>("FarmingView");
+    registry.Add<WaterCanController>("WaterCanController");
+    registry.Add<SeedManager>("SeedManager");
+    // The honey shed and the shop.
+    registry.Add<HoneyShedController>("HoneyShedController");
+    registry.Add<WeightMachine>("WeightMachine");
+    registry.Add<ShopScene>("ShopScene");
+    registry.Add<BreadMaker>("BreadMaker");
+    registry.Add<JuiceHandler>("JuiceHandler");
+    registry.Add<MoveLeftRight>("MoveLeftRight");
 }
 
 }  // namespace clover

@@ -20,6 +20,8 @@
 #include "items/GroundDetect.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/farm/SeedManager.h"
+#include "locations/farm/WaterCanController.h"
 
 namespace clover {
 
@@ -126,7 +128,10 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     draggedObject = item.ref();
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(t);
     t.SetRotationZ(0);
-    // Watering can (stops pouring) and seed bag (stops its seeds) join here with their components.
+    // A watering can stops pouring, a seed bag's seeds stop falling.
+    if (WaterCanController* can = item.GetComponent<WaterCanController>()) can->StopCusumeWater();
+    if (SeedManager* bag = item.GetComponent<SeedManager>())
+        if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Stop();
     touchOffset = t.position().xy() - p;
     draggedObjectParentReferance = t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>();
     GroundDetect* ground = item.GetComponent<GroundDetect>();
@@ -136,6 +141,12 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
         if (ground) {
             ground->conveirBeltMovement = false;
             ground->oneTimeConvair = false;
+        }
+        // Held as the drag step holds it, so that a release in the very next frame (a tap) drops
+        // a falling item too, not one left hanging with the gravity its spot took away.
+        if (Body2D* body = item.GetComponent<Body2D>()) {
+            body->SetBodyType(BodyType2D::Kinematic);
+            body->SetGravityScale(1);
         }
     }
     if (Body2D* body = item.GetComponent<Body2D>()) body->SetSimulated(true);
@@ -228,6 +239,8 @@ void DragAndDropBrimlo::DropItem() {
             body->SetVelocity({0, 0});
         }
         ground->RegenerateAfterBin();
+        // Sent home to rest there, not left loose in the air above the floor.
+        ground->isGrounded = true;
     }
     if (t.childCount() > 0)
         if (ParticleSystem* ps = t.GetChild(0)->gameObject().GetComponent<ParticleSystem>())
@@ -245,6 +258,9 @@ void DragAndDropBrimlo::CheckChildIndexForDropItems(GameObject* selectedObj) {
     Transform& parent = ItemParent->transform();
     const int count = parent.childCount();
     if (count < 2) return;
+    // Each placement measures afresh: a move left pending by a placement that had no dropped
+    // item to move (an item landing during another's drag) must not send the next one there.
+    canSwap = false;
     const float y = selectedObj->transform().localPosition().y;
     // Downwards, so the last hit is the smallest index whose child stands strictly lower.
     for (int i = count - 2; i >= 0; --i) {

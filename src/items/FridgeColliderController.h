@@ -12,7 +12,8 @@ public:
     bool isBusy = false;
 
     static void Describe(TypeBuilder<FridgeColliderController>& b) {
-        b.Field("isBusy", &FridgeColliderController::isBusy);
+        b.Field("isBusy", &FridgeColliderController::isBusy)
+            .Keep("isBusy");
     }
 
     void Awake() override;

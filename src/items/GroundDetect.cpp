@@ -1,16 +1,29 @@
 #include "items/GroundDetect.h"
 
+#include <cmath>
+
+#include "audio/AudioManager.h"
 #include "characters/ItemPickController.h"
+#include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "items/BinColliderHandler.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundLimits.h"
+#include "items/LogCutting.h"
+#include "items/ToolMaking.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
+#include "locations/farm/FarmingView.h"
+#include "locations/farm/WaterCanController.h"
+#include "locations/home/CookingHandler.h"
+#include "locations/town/BreadMaker.h"
+#include "locations/town/JuiceHandler.h"
+#include "locations/town/ShopScene.h"
 
 namespace clover {
 
@@ -39,15 +52,23 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Field("tempPos", &GroundDetect::tempPos)
         .Field("printPos", &GroundDetect::printPos)
         .Field("juiceWorkingStart", &GroundDetect::juiceWorkingStart)
+        .Keep("isGrounded", "myShelf", "myfridgeShelf", "pickedBy")
         .Op("RemoveGravity", &GroundDetect::RemoveGravity)
         .Op("AddGravity", &GroundDetect::AddGravity)
         .Op("MakeIstriggerCollider", &GroundDetect::MakeIstriggerCollider)
         .Op("RegenerateAfterBin", &GroundDetect::RegenerateAfterBin)
-        .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum);
+        .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum)
+        .Op("AnimationCompleted_CutLogInHalf", &GroundDetect::AnimationCompleted_CutLogInHalf)
+        .Op("AnimationCompleted_MakeTool", &GroundDetect::AnimationCompleted_MakeTool)
+        .Op("JuiceLayerWorking", &GroundDetect::JuiceLayerWorking);
 }
 
-Body2D* GroundDetect::body() const { return GetComponent<Body2D>(); }
-Collider2D* GroundDetect::collider() const { return GetComponent<Collider2D>(); }
+Body2D* GroundDetect::body() const {
+    return GetComponent<Body2D>();
+}
+Collider2D* GroundDetect::collider() const {
+    return GetComponent<Collider2D>();
+}
 
 Image* GroundDetect::ShadowImage() const {
     const Transform& t = transform();
@@ -109,13 +130,7 @@ void GroundDetect::Update() {
             Vec3 lower = limits->lowerLeft->transform().position();
             Vec3 upper = limits->upperRight->transform().position();
             p = t.position();
-            if (p.y < lower.y) {
-                w.log().Trace("Fly Out from Scene");
-                StopMoving();
-                t.SetPosition(Vec3{p.x, lower.y + 0.1f, p.z});
-                isGrounded = true;
-                PlaceInDrawOrder();
-            }
+            if (p.y < lower.y) FlyOutRecovery(lower.y);
             p = t.position();
             if (p.x < lower.x) {
                 w.log().Trace("Out From Left");
@@ -128,6 +143,8 @@ void GroundDetect::Update() {
             }
         }
     }
+
+    if (isGrounded && !dragged) KeepResting();
 
     if (isGrounded) {
         Vec2 now = t.position().xy();
@@ -148,6 +165,36 @@ void GroundDetect::Update() {
         Vec3 l = t.localPosition();
         w.log().Trace("Pos :({:.2f}, {:.2f}, {:.2f})", l.x, l.y, l.z);
     }
+}
+
+// Back on the floor line, at rest; made a trigger at once, so that an item thrown out again
+// (which the shadow rule, finding no drop in height, would leave alone) never stays solid.
+void GroundDetect::FlyOutRecovery(float floorY) {
+    World& w = world();
+    Transform& t = transform();
+    Vec3 p = t.position();
+    w.log().Trace("Fly Out from Scene");
+    StopMoving();
+    t.SetPosition(Vec3{p.x, floorY + 0.1f, p.z});
+    if (Collider2D* c = collider()) c->SetTrigger(true);
+    isGrounded = true;
+    PlaceInDrawOrder();
+}
+
+// A resting free item stays where it rests: a push from a solid falling item is taken back at
+// once, and one pushed below the floor line anyway comes back onto it.
+void GroundDetect::KeepResting() {
+    DragAndDropBrimlo* d = drag.Get();
+    Transform& t = transform();
+    if (!d || !d->ItemParent || t.parent() != &d->ItemParent->transform()) return;
+    if (Body2D* b = body();
+        b && b->bodyType() == BodyType2D::Dynamic && b->velocity() != Vec2{0, 0})
+        StopMoving();
+    if (!limits_) limits_ = Ref<GroundLimits>(world().FindObjectOfType<GroundLimits>());
+    GroundLimits* limits = limits_.Get();
+    if (!limits || !limits->lowerLeft) return;
+    const float floorY = limits->lowerLeft->transform().position().y;
+    if (t.position().y < floorY) FlyOutRecovery(floorY);
 }
 
 void GroundDetect::TractorRule() {
@@ -178,7 +225,11 @@ void GroundDetect::ConveyorStep() {
     // Two local units a frame along the belt.
     tempPos = {l.x + 2, l.y};
     t.SetLocalPosition(Vec3{tempPos.x, tempPos.y, 0});
-    if (tempPos.x > 600) gameObject().SetActive(false);
+    if (tempPos.x > 600) {
+        gameObject().SetActive(false);
+        // Into the packing machine at the belt's end; the barn brings it home later.
+        barn->TakePackedItem(gameObject());
+    }
     world().log().Trace("Move : {}  ({:.2f}, {:.2f})", gameObject().name(), tempPos.x, tempPos.y);
 }
 
@@ -201,7 +252,8 @@ void GroundDetect::AddGravity() {
     isGrounded = false;
     DragAndDropBrimlo* d = drag.Get();
     if (!d || !d->ItemParent || d->ItemParent->transform().childCount() == 0) return;
-    if (!d->recenetDropObject) d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
+    if (!d->recenetDropObject)
+        d->recenetDropObject = d->ItemParent->transform().GetChild(0)->gameObject().ref();
     d->CheckChildIndexForDropItems(&gameObject());
 }
 
@@ -209,9 +261,13 @@ void GroundDetect::MakeIstriggerCollider() {
     if (Collider2D* c = collider()) c->SetTrigger(true);
 }
 
-void GroundDetect::RegenerateAfterBin() { Regenerate(2.0f, false); }
+void GroundDetect::RegenerateAfterBin() {
+    Regenerate(2.0f, false);
+}
 
-void GroundDetect::RegenerateAfterBin_Custum(int _time) { Regenerate(static_cast<float>(_time), true); }
+void GroundDetect::RegenerateAfterBin_Custum(int _time) {
+    Regenerate(static_cast<float>(_time), true);
+}
 
 void GroundDetect::Regenerate(float delay, bool recordScale) {
     Transform& t = transform();
@@ -234,7 +290,8 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
 
 // ---- Contacts while a dropped item falls with a solid collider.
 
-void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge) {
+void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
+                                FridgeColliderController* fridge) {
     RemoveGravity();
     Transform& t = transform();
     t.SetParent(&spot.transform(), true);
@@ -273,6 +330,233 @@ void GroundDetect::OnCollisionStay2D(Collider2D& other) {
     if (o.name().find("Shelf") != std::string::npos && !isGrounded) {
         RemoveGravity();
         transform().SetParent(&o.transform(), true);
+    }
+}
+
+// ---- Overlaps of a just-dropped item (its trigger, or the spot's, with the other collider).
+
+void GroundDetect::OnTriggerStay2D(Collider2D& other) {
+    DragAndDropBrimlo* d = drag.Get();
+    if (d && d->recenetDropObject.Get() == &gameObject()) {
+        DropIntoBin(other);
+        IntoBreadMachine(other.gameObject());
+        if (!HammerOnShelfSpot(other)) return;
+        IntoPackingBox(other.gameObject());
+        SitUnderTap(other);
+        RideOntoBelt(other.gameObject());
+        OntoStove(other);
+    }
+    // A juice glass reacts while it is dragged.
+    JuiceCheck(other.gameObject(), true);
+}
+
+// Into the bin: a jump to the bin's first child, shrinking away, then home again 2 s later. A
+// dollar note stays in the bin.
+void GroundDetect::DropIntoBin(Collider2D& other) {
+    GameObject& bin = other.gameObject();
+    if (!bin.GetComponent<BinColliderHandler>()) return;
+    Transform& t = transform();
+    if (Collider2D* c = collider()) c->SetEnabled(false);
+    RemoveGravity();
+    t.SetParent(&bin.transform(), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (tweens && bin.transform().childCount() > 0)
+        tweens->JumpLocal(t, bin.transform().GetChild(0)->localPosition(), 50, 1, 1.0f);
+    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Bin");
+    if (!tweens) return;
+    Ref<GroundDetect> self(this);
+    tweens->Scale(t, 0.0f, 1.5f).OnComplete([self] {
+        GroundDetect* g = self.Get();
+        if (g && g->gameObject().name().find("DollarNote_") == std::string::npos)
+            g->RegenerateAfterBin();
+    });
+}
+
+// A hammer dropped on a busy shelf spot holding a log or brick starts working it: it hangs on the
+// piece and plays its clip, whose last event cuts the log (or, in the shop, makes a tool).
+bool GroundDetect::HammerOnShelfSpot(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    ShelfColliderController* shelf = o.GetComponent<ShelfColliderController>();
+    if (!shelf || !shelf->isBusy || o.transform().childCount() == 0) return true;
+    GameObject& piece = o.transform().GetChild(0)->gameObject();
+    const std::string& pieceName = piece.name();
+    const bool workable =
+        pieceName.find("Log") != std::string::npos || pieceName.find("Brick") != std::string::npos;
+    if (workable && canCutLog) {
+        Animation* clip = GetComponent<Animation>();
+        if (!clip) return false;
+        World& w = world();
+        w.log().Trace("FoundLog");
+        other.SetEnabled(false);
+        if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
+        RemoveGravity();
+        transform().SetParent(&piece.transform(), true);
+        clip->Play();
+        if (AudioManager* audio = AudioManager::Instance(w)) audio->Play("HammerHit");
+    }
+    return true;
+}
+
+void GroundDetect::AnimationCompleted_CutLogInHalf() {
+    LogCutting::CutLogInHalf(*this);
+}
+
+void GroundDetect::AnimationCompleted_MakeTool() { ToolMaking::MakeTool(*this); }
+
+// The watering can set down in its spot under the tap sits down there, and refills when the tap
+// runs. The drop is not claimed, so this repeats while the can stays; the refill guard keeps it to
+// one refill at a time.
+void GroundDetect::SitUnderTap(Collider2D& other) {
+    GameObject& spot = other.gameObject();
+    if (spot.name() != "WaterPotSpot") return;
+    WaterCanController* can = GetComponent<WaterCanController>();
+    if (!can) return;
+    Transform& t = transform();
+    RemoveGravity();
+    t.SetParent(&spot.transform(), true);
+    Ref<WaterCanController> canRef(can);
+    auto refillIfRunning = [canRef] {
+        WaterCanController* c = canRef.Get();
+        if (!c) return;
+        FarmingView* yard = c->mainScript.Get();
+        if (yard && yard->tapWaterStatus && !c->refilling) c->RefillCan();
+    };
+    Tweens* tweens = world().GetService<Tweens>();
+    // One settling move at a time: the steps that follow while it runs add nothing to it.
+    if (tweens && tweens->IsTweening(t)) return;
+    const Vec3 l = t.localPosition();
+    if (!tweens || (std::abs(l.x) < 1e-3f && std::abs(l.y) < 1e-3f)) {
+        refillIfRunning();
+        return;
+    }
+    tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f).OnComplete(refillIfRunning);
+}
+
+void GroundDetect::OnTriggerExit2D(Collider2D& other) {
+    if (other.gameObject().name() == "ConvarBelt") oneTimeConvair = false;
+    if (!drag) return;
+    JuiceCheck(other.gameObject(), false);
+}
+
+void GroundDetect::JumpInto(GameObject& into) {
+    if (Collider2D* c = collider()) c->SetEnabled(false);
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&into.transform(), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (Transform* first = into.transform().GetChild(0); first && tweens)
+        tweens->JumpLocal(t, first->localPosition(), 50, 1, 1.0f);
+}
+
+// A wheat bag goes into the bread machine: it hops in and shrinks away, the machine has wheat for
+// its next loaf, and the bag is back home 15 s later.
+void GroundDetect::IntoBreadMachine(GameObject& other) {
+    BreadMaker* machine = other.GetComponent<BreadMaker>();
+    if (!machine || gameObject().name().find("Wheat Bag") == std::string::npos) return;
+    JumpInto(other);
+    Ref<GroundDetect> self(this);
+    Ref<BreadMaker> into(machine);
+    if (Tweens* tweens = world().GetService<Tweens>())
+        tweens->Scale(transform(), 0.0f, 1.5f).OnComplete([self, into] {
+            if (BreadMaker* m = into.Get()) m->isBreadAvailable = true;
+            if (GroundDetect* g = self.Get()) g->RegenerateAfterBin_Custum(15);
+        });
+    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("InMachine");
+}
+
+// A juice glass held over a drum fills with the drum's juice, a fresh fill each time one ends;
+// leaving the drum stops the fill where it is. A handler whose index is none of the glass's
+// juices (another glass) is no drum.
+void GroundDetect::JuiceCheck(GameObject& other, bool entering) {
+    const DragAndDropBrimlo* d = drag.Get();
+    if (!d || d->draggedObject.Get() != &gameObject()) return;
+    const JuiceHandler* drum = other.GetComponent<JuiceHandler>();
+    const JuiceHandler* own = GetComponent<JuiceHandler>();
+    if (!drum || !own || gameObject().name().find("JuiceGlass") == std::string::npos) return;
+    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size()))
+        return;
+    if (entering == juiceWorkingStart) return;
+    juiceWorkingStart = entering;
+    JuiceLayerWorking(drum->myIndex);
+}
+
+void GroundDetect::JuiceLayerWorking(int index) {
+    Transform* first = transform().GetChild(0);
+    Image* layer = first ? first->gameObject().GetComponent<Image>() : nullptr;
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!layer || !tweens) return;
+    layer->SetEnabled(true);
+    if (!juiceWorkingStart) {
+        tweens->Kill(*layer);
+        return;
+    }
+    const JuiceHandler* own = GetComponent<JuiceHandler>();
+    if (!own || index < 0 || index >= static_cast<int>(own->glassJuiceLayers.size())) {
+        juiceWorkingStart = false;
+        return;
+    }
+    // The same juice goes on from where it is; another juice starts from empty.
+    if (index != own->LayerIndexOf(layer->sprite)) layer->fillAmount = 0;
+    layer->sprite = own->glassJuiceLayers[static_cast<size_t>(index)];
+    if (ShopScene* shop = world().FindObjectOfType<ShopScene>()) shop->JuiceDrumClicked(index);
+    Ref<GroundDetect> self(this);
+    tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
+        if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
+    });
+}
+
+// Goods dropped on the packing machine's busy spot slide into its box and start the machine (a
+// hammer on a log or brick there is the hammering check's).
+void GroundDetect::IntoPackingBox(GameObject& spot) {
+    ShelfColliderController* shelf = spot.GetComponent<ShelfColliderController>();
+    if (!shelf || !shelf->isBusy || spot.name().find("Packing") == std::string::npos) return;
+    Transform* box = spot.transform().GetChild(0);
+    if (!box) return;
+    const std::string& boxName = box->gameObject().name();
+    if (canCutLog && (boxName.find("Log") != std::string::npos || boxName.find("Brick") != std::string::npos))
+        return;
+    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(box, true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<ShelfColliderController> machine(shelf);
+    tweens->MoveLocal(t, Vec2{0, 0}, 0.5f).OnComplete([machine] {
+        if (ShelfColliderController* m = machine.Get()) m->PackingMachineWorking();
+    });
+}
+
+// Onto the barn's belt, once a stay: it settles on the belt's line, then rides while the belt runs.
+void GroundDetect::RideOntoBelt(GameObject& belt) {
+    if (belt.name() != "ConvarBelt" || oneTimeConvair) return;
+    oneTimeConvair = true;
+    world().log().Trace("Stay");
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&belt.transform(), true);
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!tweens) return;
+    Ref<GroundDetect> self(this);
+    tweens->MoveLocalY(t, 0.0f, 0.3f).OnComplete([self] {
+        if (GroundDetect* g = self.Get()) g->conveirBeltMovement = true;
+    });
+}
+
+// A pan goes onto a free stove spot, and shows its food there if the stove is lit.
+void GroundDetect::OntoStove(Collider2D& other) {
+    GameObject& o = other.gameObject();
+    auto* stove = o.GetComponent<CookingHandler>();
+    if (!canCookOnStove || !stove || o.transform().childCount() > 0) return;
+    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject = {};
+    RemoveGravity();
+    transform().SetParent(&o.transform(), true);
+    if (Tweens* tweens = world().GetService<Tweens>()) {
+        Ref<CookingHandler> spot(stove);
+        Ref<GameObject> pan = gameObject().ref();
+        tweens->MoveLocal(transform(), Vec2{0, 0}, 0.5f).OnComplete([spot, pan] {
+            if (spot && pan) spot->PanArrived(*pan);
+        });
     }
 }
 

@@ -18,12 +18,13 @@ class Body2D;
 class Collider2D;
 class DragAndDropBrimlo;
 class FridgeColliderController;
+class GroundLimits;
 class Image;
 class ItemPickController;
 class ShelfColliderController;
 
 class GroundDetect : public Component {
-public:
+  public:
     ItemType itemType = ItemType::itemNotDefine;
     bool isGrounded = true;
     bool isFridgeItem = false;
@@ -53,6 +54,10 @@ public:
     void Update() override;
     void OnCollisionEnter2D(Collider2D& other) override;
     void OnCollisionStay2D(Collider2D& other) override;
+    // Reactions of a just-dropped item to what it overlaps (bins, machines, spots), and of a
+    // dragged juice glass over a drum.
+    void OnTriggerStay2D(Collider2D& other) override;
+    void OnTriggerExit2D(Collider2D& other) override;
 
     // Spots that take the item: trigger, no gravity, at rest where it is.
     void RemoveGravity();
@@ -62,6 +67,13 @@ public:
     // Home at once, then grows back to its scale over 0.5 s after 2 s (or `_time` seconds).
     void RegenerateAfterBin();
     void RegenerateAfterBin_Custum(int _time);
+    // The hammer's clip event at the end of its work on a log (see LogCutting).
+    void AnimationCompleted_CutLogInHalf();
+    // The hammer's clip event at the end of its work on a brick in the shop (see ToolMaking).
+    void AnimationCompleted_MakeTool();
+    // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
+    // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
+    void JuiceLayerWorking(int index);
 
     // The item's pieces on its own object (nullptr when absent).
     Body2D* body() const;
@@ -70,12 +82,28 @@ public:
     Image* ShadowImage() const;
     void StopMoving();  // gravity scale 0, velocity zero
 
-private:
+  private:
     void Regenerate(float delay, bool recordScale);
     void PlaceInDrawOrder();
-    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf, FridgeColliderController* fridge);
+    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
+                      FridgeColliderController* fridge);
     void ConveyorStep();
+    void RideOntoBelt(GameObject& belt);
+    void IntoPackingBox(GameObject& spot);
+    void FlyOutRecovery(float floorY);
+    void KeepResting();
+
+    Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     void TractorRule();
+    // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
+    void DropIntoBin(Collider2D& other);
+    bool HammerOnShelfSpot(Collider2D& other);
+    void SitUnderTap(Collider2D& other);
+    void OntoStove(Collider2D& other);
+    // Collider off, into `into` keeping the world position, then a hop onto its first child.
+    void JumpInto(GameObject& into);
+    void IntoBreadMachine(GameObject& other);
+    void JuiceCheck(GameObject& other, bool entering);
 };
 
 }  // namespace clover

@@ -19,7 +19,8 @@ public:
         b.Field("isBusy", &ShelfColliderController::isBusy)
             .Field("magicParticle", &ShelfColliderController::magicParticle)
             .Op("PackingMachineWorking", &ShelfColliderController::PackingMachineWorking)
-            .Op("CompleteAnimation", &ShelfColliderController::CompleteAnimation);
+            .Op("CompleteAnimation", &ShelfColliderController::CompleteAnimation)
+            .Keep("isBusy");
     }
 
     void Awake() override;

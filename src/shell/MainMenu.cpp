@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/SettingsStore.h"
 #include "engine/input/Input.h"
+#include "engine/save/WorldSaver.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "shell/LoadingScene.h"
@@ -52,6 +53,7 @@ void MainMenu::Describe(TypeBuilder<MainMenu>& b) {
         .Op("ExitNoBtn", &MainMenu::ExitNoBtn)
         .Op("RateBtnClicked", &MainMenu::RateBtnClicked)
         .Op("PolicyBtnClicked", &MainMenu::PolicyBtnClicked)
+        .Op("StartAfreshBtnClicked", &MainMenu::StartAfreshBtnClicked)
         .Op("LoadScene", &MainMenu::LoadScene);
 }
 
@@ -167,6 +169,7 @@ void MainMenu::SoundMusicBtnClicked(int ind) {
             audio->BgController(true);
         }
     }
+    audio->RememberSwitches();
     Click();
 }
 
@@ -180,6 +183,21 @@ void MainMenu::RateBtnClicked() {
         gate->Ask(StoreLink());
     else
         world().log().Error("MainMenu: no parents' gate; the store link stays closed");
+}
+
+void MainMenu::StartAfreshBtnClicked() {
+    Click();
+    ParentsGate* gate = parentsGate.Get();
+    if (!gate) {
+        world().log().Error("MainMenu: no parents' gate; every place stays as it is");
+        return;
+    }
+    World& w = world();
+    gate->AskThen([&w] {
+        WorldSaver* saver = w.GetService<WorldSaver>();
+        if (saver && saver->StartAfresh())
+            if (AudioManager* audio = AudioManager::Instance(w)) audio->PlaySingleShot("Happy");
+    });
 }
 
 void MainMenu::PolicyBtnClicked() {

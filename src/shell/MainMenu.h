@@ -2,7 +2,7 @@
 // The home screen: keeps the screen awake, one touch at a time, grants the advertising consent and
 // starts the advertising service; play (through the loading screen to build index 2), the settings
 // panel with the music, sound and vibration switches, the exit panel on the back key, rate and
-// privacy. The switches show the sound service's state; nothing of them is stored between runs.
+// privacy. The switches show the sound service's state, which it keeps between runs.
 // The store link first passes the parents' gate.
 
 #include <string>
@@ -57,6 +57,8 @@ class MainMenu : public Component {
     void ExitNoBtn();
     void RateBtnClicked();
     void PolicyBtnClicked();
+    // Behind the parents' gate: every place forgets what the child made there.
+    void StartAfreshBtnClicked();
     void LoadScene();
 
     std::string StoreLink() const;

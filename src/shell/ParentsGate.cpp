@@ -19,12 +19,21 @@ void ParentsGate::Describe(TypeBuilder<ParentsGate>& b) {
 
 void ParentsGate::Ask(std::string url) {
     url_ = std::move(url);
+    action_ = nullptr;
+    Reset();
+    gameObject().SetActive(true);
+}
+
+void ParentsGate::AskThen(std::function<void()> action) {
+    url_.clear();
+    action_ = std::move(action);
     Reset();
     gameObject().SetActive(true);
 }
 
 void ParentsGate::Close() {
     url_.clear();
+    action_ = nullptr;
     Reset();
     gameObject().SetActive(false);
 }
@@ -61,7 +70,9 @@ void ParentsGate::Update() {
     if (Image* p = progress.Get()) p->fillAmount = std::min(1.0f, held_ / holdSeconds);
     if (held_ < holdSeconds) return;
     std::string url = url_;
+    std::function<void()> action = std::move(action_);
     Close();
+    if (action) action();
     if (url.empty()) return;
     if (Device* device = world().GetService<Device>()) device->OpenURL(url);
 }

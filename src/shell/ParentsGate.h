@@ -5,6 +5,7 @@
 // starts over. No words to read; a small child does not find it by chance, an adult in seconds.
 // One pointer is enough, so it works with the mouse and with multi-touch off.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -26,6 +27,8 @@ class ParentsGate : public Component {
 
     // Shows the gate; `url` opens once it is passed.
     void Ask(std::string url);
+    // Shows the gate; `action` runs once it is passed (a grown-up's choice inside the game).
+    void AskThen(std::function<void()> action);
     // Hides the gate; the link stays closed.
     void Close();
     bool armed() const { return armed_; }
@@ -39,6 +42,7 @@ class ParentsGate : public Component {
     void Reset();
 
     std::string url_;
+    std::function<void()> action_;
     bool armed_ = false;  // the press began on the hand and has not lifted
     float held_ = 0;      // seconds on the ring in this press
 };

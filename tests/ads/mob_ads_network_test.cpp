@@ -8,6 +8,7 @@
 #include "TestWorld.h"
 #include "ads/AdsCallingDemo.h"
 #include "ads/MobAdsNetwork.h"
+#include "shell/ParentsGate.h"
 #include "engine/ads/AdClient.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/device/Device.h"
@@ -118,23 +119,20 @@ TEST(MobAdsNetwork, AFailedLoadWaitsForTheNextShowRequest) {
     EXPECT_EQ(f.net->card(), nullptr);
 }
 
-TEST(MobAdsNetwork, ConsentGoesToThePartnersAndToEveryRequest) {
-    struct Case {
-        std::optional<int> stored;
-        const char* partnerValue;
-        const char* consentString;
-        bool npa;
-    };
-    for (const Case& c : {Case{std::nullopt, "true", "1", true}, Case{1, "true", "1", false},
-                          Case{0, "false", "0", true}, Case{7, "false", "0", true}}) {
-        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "no key");
-        AdsFixture f({.consent = c.stored});
+// The player is a child: whatever "ConsentSet" holds (the menu writes 1), the partners hear "no
+// consent, a child" and every request asks for non-personalised, child-directed, G-rated ads.
+TEST(MobAdsNetwork, EveryRequestAndEveryPartnerTreatThePlayerAsAChildWhateverTheStoredConsent) {
+    for (std::optional<int> stored : {std::optional<int>{}, std::optional<int>{1},
+                                      std::optional<int>{0}, std::optional<int>{7}}) {
+        SCOPED_TRACE(stored ? std::to_string(*stored) : "no key");
+        AdsFixture f({.consent = stored});
         f.Initialise();
-        std::vector<PartnerConsent> expected = {{1, "dataUseConsent", c.partnerValue},
-                                                {2, "hasUserConsent", c.partnerValue},
-                                                {3, "gdprConsentMetadata", c.partnerValue},
-                                                {4, "gdprRequired", c.partnerValue},
-                                                {4, "gdprConsentString", c.consentString}};
+        std::vector<PartnerConsent> expected = {
+            {1, "dataUseConsent", "false"},  {2, "hasUserConsent", "false"},
+            {3, "gdprConsentMetadata", "false"}, {4, "gdprRequired", "false"},
+            {4, "gdprConsentString", "0"},   {1, "childDirected", "true"},
+            {2, "childDirected", "true"},    {3, "childDirected", "true"},
+            {4, "childDirected", "true"}};
         ASSERT_EQ(f.net->consents().size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(f.net->consents()[i].partner, expected[i].partner);
@@ -144,8 +142,8 @@ TEST(MobAdsNetwork, ConsentGoesToThePartnersAndToEveryRequest) {
         ASSERT_EQ(f.net->requests().size(), 3u) << "interstitial, banner and rewarded";
         for (const RecordedAdRequest& r : f.net->requests()) {
             EXPECT_EQ(r.request.keywords, (std::vector<std::string>{"game"}));
-            EXPECT_EQ(r.request.HasExtra("npa", "1"), c.npa);
-            EXPECT_EQ(r.request.extras.size(), c.npa ? 1u : 0u);
+            EXPECT_TRUE(r.request.HasExtra("npa", "1"));
+            EXPECT_EQ(r.request.extras.size(), 1u);
             EXPECT_TRUE(r.request.tagForChildDirectedTreatment);
             EXPECT_EQ(r.request.maxAdContentRating, "G");
         }
@@ -227,9 +225,25 @@ TEST(MobAdsNetwork, ASecondServiceIsDestroyedAndTheFirstKeepsItsState) {
     EXPECT_NE(f.ads().interstitial(), nullptr);
     EXPECT_TRUE(f.w.Logged("Package Name IS :com.example.farm"));
     EXPECT_EQ(f.w.Errors(), 0);
+}
+
+// The store link leaves the game: it waits behind the parents' gate, and without a gate it stays
+// closed with an error line.
+TEST(MobAdsNetwork, RateUsAsksTheParentsGateFirst) {
+    AdsFixture f({.json = R"({"objects": [{"name": "Ads", "components": [
+        {"type": "MobAdsNetwork", "PackageName": "com.example.farm", "InterstitialIds": ["A"],
+         "parentsGate": "Ads/Gate"}], "children": [
+        {"name": "Gate", "active": false, "components": [{"type": "ParentsGate"}]}]}]})"});
     f.ads().RateUs();
-    EXPECT_EQ(f.w->GetService<Device>()->openedUrls(),
-              (std::vector<std::string>{"market://details?id=com.example.farm"}));
+    ParentsGate* gate = f.w.Obj("Ads/Gate").GetComponent<ParentsGate>();
+    EXPECT_TRUE(gate->gameObject().activeSelf()) << "the gate shows";
+    EXPECT_EQ(gate->pendingUrl(), "market://details?id=com.example.farm");
+    EXPECT_TRUE(f.w->GetService<Device>()->openedUrls().empty()) << "nothing opens by itself";
+
+    AdsFixture bare;
+    bare.ads().RateUs();
+    EXPECT_TRUE(bare.w->GetService<Device>()->openedUrls().empty());
+    EXPECT_TRUE(bare.w.Logged("MobAdsNetwork: no parents' gate; the store link stays closed"));
 }
 
 TEST(MobAdsNetwork, AnEmptyPackageNameIsAnErrorLineAtStart) {
@@ -256,7 +270,7 @@ TEST(MobAdsNetwork, OfflineItRetriesEveryFiveRealSecondsOneRetryAtATime) {
     f.Real(1.9f);  // 9.8 s
     EXPECT_TRUE(f.net->consents().empty());
     f.Real(0.4f);  // the second retry at 10 s
-    EXPECT_EQ(f.net->consents().size(), 5u) << "initialised once";
+    EXPECT_EQ(f.net->consents().size(), 9u) << "initialised once";
     f.Real(1);
     EXPECT_TRUE(f.ads().initialized);
     EXPECT_FALSE(f.ads().initializedCalled);

@@ -186,3 +186,43 @@ TEST(Holders, TheLoadCheckNamesAHolderWithoutItsCharacterAndMakesMouthsMouths) {
     EXPECT_TRUE(f.w.Logged("Character Not Define"));
     EXPECT_EQ(f.Holder("Canvas/Boy_Mouth").pickHolderType, PickHolderType::mouth);
 }
+
+// Both hands of one character overlap the item dropped between them: one takes it, and only the
+// one that holds it thinks it holds something.
+TEST(Holders, TwoHoldersOfOneCharacterNeverShareAnItem) {
+    CharacterFixture f(
+        HolderScene(Wearable("Toy", "hand", -600, -300) + "," +
+                    R"({"name": "OtherHand", "layer": 2, "position": [0, 0], "components": [
+            {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
+            {"type": "BoxCollider2D", "size": [100, 100], "isTrigger": true},
+            {"type": "ItemPickController", "pickHolderType": "hand", "myParentCharcter": "#Kid"}]})"));
+    f.DragOnto("Canvas/Items/Toy", kHand);
+    f.w.Frames(3);
+    int holding = 0;
+    for (const char* h : {kHand, "Canvas/Items/OtherHand"}) {
+        ItemPickController& holder = f.Holder(h);
+        EXPECT_EQ(holder.isPickingItem, f.Obj(h).transform().childCount() == 1) << h;
+        holding += holder.isPickingItem;
+    }
+    EXPECT_EQ(holding, 1);
+    GroundDetect* toy = nullptr;
+    for (GroundDetect* g : f.w->FindObjectsOfType<GroundDetect>())
+        if (g->gameObject().name() == "Toy") toy = g;
+    ASSERT_TRUE(toy && toy->pickedBy);
+    EXPECT_EQ(toy->transform().parent(), &toy->pickedBy->transform());
+}
+
+// The character goes into the panel, which is closed, while it eats: the meal still comes back.
+TEST(Holders, AMealComesBackWhenItsCharacterIsPutAway) {
+    CharacterFixture f(HolderScene(Item("Apple", 600, -300, "", R"("tag": "EatAbleItem")")));
+    GameObject& apple = f.Obj("Canvas/Items/Apple");
+    f.DragOnto("Canvas/Items/Apple", kMouth);
+    f.w.Frames(3);
+    ASSERT_EQ(apple.transform().parent(), &f.Obj(kMouth).transform());
+    f.Obj("Canvas/Items/Kid").SetActive(false);
+    f.w.Seconds(4.5f);
+    EXPECT_EQ(apple.transform().parent(), &f.Obj("Canvas/Items").transform());
+    EXPECT_TRUE(apple.activeInHierarchy());
+    EXPECT_NEAR(apple.transform().localScale().x, 1, 1e-4);
+    EXPECT_TRUE(apple.GetComponent<Collider2D>()->enabled());
+}

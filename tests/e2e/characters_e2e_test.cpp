@@ -4,41 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
+#include "e2e/GameRun.h"
+
+using namespace clover::e2e;
 
 namespace {
 
 const std::string kContent = "Canvas/Scroll View/Content";
 
-// Runs tests/e2e/NAME.script in a fresh folder and returns its dump NAME.json, with '_' as '-'.
+// Plays tests/e2e/NAME.script in the house and returns its dump NAME.json, with '_' as '-'.
 Json Play(const std::string& script) {
     std::string dumpName = script + ".json";
     std::replace(dumpName.begin(), dumpName.end(), '_', '-');
-    fs::path dir =
-        fs::temp_directory_path() / ("clover-e2e-" + script + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string cmd = "cd '" + dir.string() + "' && '" + CLOVER_BINARY +
-                      "' --headless --scene house --script '" + CLOVER_TEST_DIR + "/e2e/" + script +
-                      ".script' > run.log 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream log(dir / "run.log");
-    std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(rc, 0) << output;
-    std::ifstream in(dir / dumpName);
-    if (!in) {
-        ADD_FAILURE() << "no dump " << dumpName << "\n" << output;
-        return Json::object();
-    }
-    Json dump = Json::parse(in);
-    EXPECT_EQ(dump["log"]["errors"], 0) << output;
-    fs::remove_all(dir);
+    GameRun run = RunGame(script, {script}, "--scene house");
+    Json dump = run.Dump(dumpName);
+    run.Clean();
     return dump;
 }
 
@@ -58,12 +39,6 @@ const Json& Field(const Json& object, const std::string& component, const std::s
 
 float At(const Json& object, const char* key, int i) {
     return object.contains(key) ? object[key][i].get<float>() : 1e9f;
-}
-
-bool Requested(const Json& dump, const std::string& kind, const std::string& name) {
-    for (const Json& r : dump["sounds"]["requests"])
-        if (r[1] == kind && r[2] == name) return true;
-    return false;
 }
 
 }  // namespace

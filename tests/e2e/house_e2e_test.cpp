@@ -2,52 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include "e2e/GameRun.h"
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using namespace clover::e2e;
 
 namespace {
 
 const std::string kContent = "Canvas/Scroll View/Content";
 
-// Runs a script of tests/e2e in a fresh folder and returns its dump.
+// Plays tests/e2e/SCRIPT.script in the house and returns its dump.
 Json Play(const std::string& script, const std::string& dumpName) {
-    fs::path dir = fs::temp_directory_path() / ("clover-e2e-" + script + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string cmd = "cd '" + dir.string() + "' && '" + CLOVER_BINARY + "' --headless --scene house --script '" +
-                      CLOVER_TEST_DIR + "/e2e/" + script + ".script' > run.log 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream log(dir / "run.log");
-    std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(rc, 0) << output;
-    std::ifstream in(dir / dumpName);
-    if (!in) {
-        ADD_FAILURE() << "no dump " << dumpName << "\n" << output;
-        return Json::object();
-    }
-    Json dump = Json::parse(in);
-    EXPECT_EQ(dump["log"]["errors"], 0) << output;
-    fs::remove_all(dir);
+    GameRun run = RunGame(script, {script}, "--scene house");
+    Json dump = run.Dump(dumpName);
+    run.Clean();
     return dump;
 }
 
-const Json* Object(const Json& dump, const std::string& path) {
-    for (const Json& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
-size_t ChildCount(const Json& dump, const std::string& path) {
-    size_t n = 0;
-    for (const Json& o : dump["objects"])
-        if (o["parent"] == path) ++n;
-    return n;
-}
+const Json* Object(const Json& dump, const std::string& path) { return FindObject(dump, path); }
 
 }  // namespace
 

@@ -11,16 +11,19 @@ using namespace clover::test;
 
 namespace {
 // Spots at canvas y 200 (world 2), well above the band; each has a solid 200×20 box.
-std::string Spot(const std::string& name, const std::string& type, float x, const std::string& children = "") {
-    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) + R"(, 200], "components": [{"type": ")" + type +
+std::string Spot(const std::string& name, const std::string& type, float x,
+                 const std::string& children = "") {
+    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(x) +
+           R"(, 200], "components": [{"type": ")" + type +
            R"("}, {"type": "BoxCollider2D", "size": [200, 20]}], "children": [)" + children + "]}";
 }
 const std::string kFridge = R"("isFridgeItem": true)";
 }  // namespace
 
 TEST(ItemContacts, AFridgeSpotTakesOneFridgeItemAndOthersFallThrough) {
-    ItemFixture f(ItemScene(Item("Milk", -300, -300, kFridge) + "," + Item("Juice", 300, -300, kFridge),
-                            Spot("Spot", "FridgeColliderController", 0)));
+    ItemFixture f(
+        ItemScene(Item("Milk", -300, -300, kFridge) + "," + Item("Juice", 300, -300, kFridge),
+                  Spot("Spot", "FridgeColliderController", 0)));
     FridgeColliderController& spot = *f.Obj("Canvas/Spot").GetComponent<FridgeColliderController>();
     f.Drag("Canvas/Items/Milk", {0, 3.5f});
     f.w.Seconds(1.0f);
@@ -35,7 +38,8 @@ TEST(ItemContacts, AFridgeSpotTakesOneFridgeItemAndOthersFallThrough) {
     f.Drag("Canvas/Items/Juice", {0, 3.5f});
     f.w.Seconds(1.5f);
     EXPECT_EQ(f.Obj("Canvas/Spot").transform().childCount(), 1);
-    EXPECT_LT(f.Obj("Canvas/Items/Juice").transform().position().y, -2.0f) << "fell through the busy spot";
+    EXPECT_LT(f.Obj("Canvas/Items/Juice").transform().position().y, -2.0f)
+        << "fell through the busy spot";
 
     // Picking the milk frees the spot.
     f.Drag("Canvas/Spot/Milk", {-3, -3});
@@ -53,8 +57,9 @@ TEST(ItemContacts, ANonFridgeItemIsNotTakenButIsStillPlaced) {
 }
 
 TEST(ItemContacts, AFridgeSpotFreesItselfWhenEmptiedAShelfSpotDoesNot) {
-    ItemFixture f(ItemScene("", Spot("Fridge", "FridgeColliderController", -400, Item("Milk", 0, 0, kFridge)) + "," +
-                                    Spot("Shelf", "ShelfColliderController", 400, Item("Vase", 0, 0))));
+    ItemFixture f(ItemScene(
+        "", Spot("Fridge", "FridgeColliderController", -400, Item("Milk", 0, 0, kFridge)) + "," +
+                Spot("Shelf", "ShelfColliderController", 400, Item("Vase", 0, 0))));
     auto& fridge = *f.Obj("Canvas/Fridge").GetComponent<FridgeColliderController>();
     auto& shelf = *f.Obj("Canvas/Shelf").GetComponent<ShelfColliderController>();
     EXPECT_TRUE(fridge.isBusy);
@@ -69,8 +74,9 @@ TEST(ItemContacts, AFridgeSpotFreesItselfWhenEmptiedAShelfSpotDoesNot) {
 }
 
 TEST(ItemContacts, ATableStopsAFallingItemAndAShelfBoardCatchesIt) {
-    ItemFixture f(ItemScene(Item("Cup", -300, -300) + "," + Item("Book", 300, -300),
-                            R"({"name": "Table", "tag": "Table", "position": [-400, 0], "components": [{"type": "BoxCollider2D", "size": [300, 20]}]},
+    ItemFixture f(ItemScene(
+        Item("Cup", -300, -300) + "," + Item("Book", 300, -300),
+        R"({"name": "Table", "tag": "Table", "position": [-400, 0], "components": [{"type": "BoxCollider2D", "size": [300, 20]}]},
                                {"name": "Shelf", "position": [400, 0], "components": [{"type": "BoxCollider2D", "size": [300, 20]}]})"));
     f.Drag("Canvas/Items/Cup", {-4, 2});
     f.Drag("Canvas/Items/Book", {4, 2});
@@ -83,9 +89,11 @@ TEST(ItemContacts, ATableStopsAFallingItemAndAShelfBoardCatchesIt) {
 }
 
 TEST(ItemContacts, ThePackingMachineRunsForTwoSecondsThenPlaysFail) {
-    ItemFixture f(ItemScene("", R"({"name": "Packer", "components": [{"type": "Animation"}], "children": [)" +
-                                    Spot("Box", "ShelfColliderController", 0) +
-                                    R"(, {"name": "Steam", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
+    ItemFixture f(ItemScene(
+        "",
+        R"({"name": "Packer", "components": [{"type": "Animation"}], "children": [)" +
+            Spot("Box", "ShelfColliderController", 0) +
+            R"(, {"name": "Steam", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
                                       {"name": "Stars", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})"));
     auto& box = *f.Obj("Canvas/Packer/Box").GetComponent<ShelfColliderController>();
     box.PackingMachineWorking();
@@ -97,4 +105,48 @@ TEST(ItemContacts, ThePackingMachineRunsForTwoSecondsThenPlaysFail) {
     f.w.Seconds(0.2f);
     EXPECT_FALSE(f.Obj("Canvas/Packer/Steam").GetComponent<ParticleSystem>()->IsPlaying());
     EXPECT_EQ(f.w->GetService<AudioSystem>()->CountRequests("Play", "Fail"), 1);
+}
+
+// Dropped while already inside a solid table, the cup is stopped by it (not left loose and
+// solid), and bread dropped onto the cup goes through it.
+TEST(ItemContacts, ADropInsideATableStopsThereAndTheNextItemDoesNotRestOnIt) {
+    ItemFixture f(ItemScene(
+        Item("Cup", -300, -300) + "," + Item("Bread", 300, -300),
+        R"({"name": "Table", "tag": "Table", "position": [0, 0], "components": [{"type": "BoxCollider2D", "size": [600, 300]}]})"));
+    f.Drag("Canvas/Items/Cup", {0, 0});
+    f.w.Seconds(0.5f);
+    GameObject& cup = f.Obj("Canvas/Items/Cup");
+    EXPECT_TRUE(f.Ground("Canvas/Items/Cup").isGrounded);
+    EXPECT_TRUE(cup.GetComponent<Collider2D>()->isTrigger());
+    const float rest = cup.transform().position().y;
+    EXPECT_LT(std::abs(rest), 1.0f) << "stopped inside the table";
+    f.Drag("Canvas/Items/Bread", {0, 1.0f});
+    f.w.Seconds(1.5f);
+    EXPECT_TRUE(f.Ground("Canvas/Items/Bread").isGrounded);
+    EXPECT_TRUE(f.Obj("Canvas/Items/Bread").GetComponent<Collider2D>()->isTrigger());
+    EXPECT_NEAR(cup.transform().position().y, rest, 1e-4) << "the cup was not pushed";
+}
+
+// A press and release in consecutive frames on an item on a shelf spot: it drops like any other
+// drop, and the spot is busy exactly when the item is back on it.
+TEST(ItemContacts, AOneFrameTapOnAShelfItemLeavesNothingHanging) {
+    // The vase stands on the spot's board, its box clear of the spot's.
+    ItemFixture f(
+        ItemScene("", Spot("Shelf", "ShelfColliderController", 400, Item("Vase", 0, 75))));
+    auto& shelf = *f.Obj("Canvas/Shelf").GetComponent<ShelfColliderController>();
+    f.pointer->Press(f.WorldOf("Canvas/Shelf/Vase"));
+    f.w.Frames(1);
+    f.pointer->Release();
+    f.w.Seconds(1.5f);
+    GameObject* vase = f.w->Find("Canvas/Shelf/Vase");
+    if (!vase) vase = &f.Obj("Canvas/Items/Vase");
+    GroundDetect& g = *vase->GetComponent<GroundDetect>();
+    EXPECT_TRUE(g.isGrounded);
+    EXPECT_EQ(vase->GetComponent<Body2D>()->velocity(), (Vec2{0, 0}));
+    const bool onShelf = vase->transform().parent() == &f.Obj("Canvas/Shelf").transform();
+    EXPECT_EQ(shelf.isBusy, onShelf);
+    EXPECT_EQ(g.myShelf.Get() == &shelf, onShelf);
+    if (!onShelf) {
+        EXPECT_LT(vase->transform().position().y, -2.0f) << "fell to the floor";
+    }
 }

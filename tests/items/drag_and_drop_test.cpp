@@ -9,7 +9,8 @@ using namespace clover;
 using namespace clover::test;
 
 TEST(DragAndDrop, ExcludedTagsArePickedNeverAndTheViewKeepsScrolling) {
-    for (const char* tag : {"Ground", "Table", "Chair", "GridCollider", "BedCollider", "SandDestroyer", "PickingSpot"}) {
+    for (const char* tag : {"Ground", "Table", "Chair", "GridCollider", "BedCollider",
+                            "SandDestroyer", "PickingSpot"}) {
         ItemFixture f(ItemScene(Item("Thing", 0, 0, "", std::string(R"("tag": ")") + tag + "\"")));
         f.pointer->Press(f.WorldOf("Canvas/Items/Thing"));
         f.w.Frames(3);
@@ -46,12 +47,14 @@ TEST(DragAndDrop, PickUpFollowsThePointerAndDropFalls) {
     EXPECT_EQ(f.drag().draggedObject.Get(), &apple);
     EXPECT_FALSE(f.Ground("Canvas/Items/Apple").isGrounded);
     EXPECT_TRUE(apple.GetComponent<Collider2D>()->isTrigger());
-    EXPECT_FALSE(apple.transform().GetChild(0)->gameObject().GetComponent<Image>()->enabled()) << "shadow hidden";
+    EXPECT_FALSE(apple.transform().GetChild(0)->gameObject().GetComponent<Image>()->enabled())
+        << "shadow hidden";
     f.pointer->Move({3.2f, 2.1f});
     f.w.Frames(2);
     EXPECT_NEAR(apple.transform().position().x, 3.0f, 1e-3) << "keeps the grab offset";
     EXPECT_NEAR(apple.transform().position().y, 2.0f, 1e-3);
-    EXPECT_FALSE(f.Obj("Canvas/Scroll").GetComponent<ScrollRect>()->horizontal) << "no scrolling while dragging";
+    EXPECT_FALSE(f.Obj("Canvas/Scroll").GetComponent<ScrollRect>()->horizontal)
+        << "no scrolling while dragging";
     EXPECT_EQ(apple.GetComponent<Body2D>()->bodyType(), BodyType2D::Kinematic);
     f.pointer->Release();
     f.w.Frames(1);
@@ -70,15 +73,16 @@ TEST(DragAndDrop, PickUpFollowsThePointerAndDropFalls) {
 
 TEST(DragAndDrop, PlacementIsOneInsertionByHeightWithRenumberedDepths) {
     // Three items at y 100, 50, 300; a fourth at y 80 is the last child until it is placed.
-    ItemFixture f(ItemScene(Item("A", -300, 100) + "," + Item("B", 0, 50) + "," + Item("C", 300, 300) + "," +
-                            Item("D", 500, 80)));
+    ItemFixture f(ItemScene(Item("A", -300, 100) + "," + Item("B", 0, 50) + "," +
+                            Item("C", 300, 300) + "," + Item("D", 500, 80)));
     DragAndDropBrimlo& d = f.drag();
     d.recenetDropObject = f.Obj("Canvas/Items/D").ref();
     d.CheckChildIndexForDropItems(&f.Obj("Canvas/Items/D"));
     EXPECT_EQ(f.ChildNames("Canvas/Items"), "A,D,B,C");
     float expect[] = {-0.1f, -0.2f, -0.3f, -0.4f};
     for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(f.Obj("Canvas/Items").transform().GetChild(i)->localPosition().z, expect[i]);
+        EXPECT_FLOAT_EQ(f.Obj("Canvas/Items").transform().GetChild(i)->localPosition().z,
+                        expect[i]);
     EXPECT_TRUE(f.w.Logged("My Index After : 1"));
 
     struct Case {
@@ -86,8 +90,8 @@ TEST(DragAndDrop, PlacementIsOneInsertionByHeightWithRenumberedDepths) {
         const char* order;
     } cases[] = {{-500, "A,B,C,E"}, {900, "E,A,B,C"}};
     for (const Case& c : cases) {
-        ItemFixture g(ItemScene(Item("A", -300, 100) + "," + Item("B", 0, 50) + "," + Item("C", 300, 300) + "," +
-                                Item("E", 500, c.y)));
+        ItemFixture g(ItemScene(Item("A", -300, 100) + "," + Item("B", 0, 50) + "," +
+                                Item("C", 300, 300) + "," + Item("E", 500, c.y)));
         g.drag().recenetDropObject = g.Obj("Canvas/Items/E").ref();
         g.drag().CheckChildIndexForDropItems(&g.Obj("Canvas/Items/E"));
         EXPECT_EQ(g.ChildNames("Canvas/Items"), c.order) << c.y;
@@ -101,7 +105,8 @@ TEST(DragAndDrop, PlacementIsOneInsertionByHeightWithRenumberedDepths) {
 }
 
 TEST(DragAndDrop, ADroppedItemMovesIntoPlaceWhenItLands) {
-    ItemFixture f(ItemScene(Item("A", -300, -250) + "," + Item("B", 0, -350) + "," + Item("C", 300, -300)));
+    ItemFixture f(
+        ItemScene(Item("A", -300, -250) + "," + Item("B", 0, -350) + "," + Item("C", 300, -300)));
     // Dropped above the band: it falls, lands higher than B and C but lower than nothing else.
     f.Drag("Canvas/Items/A", {-3, 0});
     EXPECT_EQ(f.ChildNames("Canvas/Items"), "B,C,A") << "the picked item is the last child";
@@ -114,15 +119,18 @@ TEST(DragAndDrop, ADroppedItemMovesIntoPlaceWhenItLands) {
 
 TEST(DragAndDrop, ClampedItemsStayInTheirRectangleAndPoniesSortByHeight) {
     std::string clamp = R"("clampPos": true, "minX": -200, "maxX": 200, "minY": -100, "maxY": 100)";
-    ItemFixture f(ItemScene("", R"({"name": "Paddock", "children": [)" + Item("Pony 1", -100, 0, clamp) + "," +
+    ItemFixture f(ItemScene("", R"({"name": "Paddock", "children": [)" +
+                                    Item("Pony 1", -100, 0, clamp) + "," +
                                     Item("Pony 2", 100, 0, clamp) + "]}"));
     f.Drag("Canvas/Paddock/Pony 1", {8, 8});
     GameObject& p1 = f.Obj("Canvas/Paddock/Pony 1");
     EXPECT_EQ(p1.transform().localPosition().x, 200);
     EXPECT_EQ(p1.transform().localPosition().y, 100);
     EXPECT_TRUE(f.Ground("Canvas/Paddock/Pony 1").isGrounded);
-    EXPECT_EQ(f.drag().recenetDropObject.Get(), nullptr) << "clamped items never become the dropped item";
-    EXPECT_EQ(f.w->GetService<AudioSystem>()->CountRequests("Play", "ItemDrop"), 0) << "no drop sound";
+    EXPECT_EQ(f.drag().recenetDropObject.Get(), nullptr)
+        << "clamped items never become the dropped item";
+    EXPECT_EQ(f.w->GetService<AudioSystem>()->CountRequests("Play", "ItemDrop"), 0)
+        << "no drop sound";
     EXPECT_EQ(f.w->GetService<AudioSystem>()->CountRequests("PlaySingleShot", "Pony"), 1);
     EXPECT_EQ(f.ChildNames("Canvas/Paddock"), "Pony 1,Pony 2") << "the higher pony stays behind";
     EXPECT_TRUE(f.w.Logged("Picked :Pony 1"));
@@ -150,4 +158,27 @@ TEST(DragAndDrop, TrimmerSoundRunsFromPickUpToDropAndTheTowelGoesHome) {
     Vec3 now = f.Obj("Canvas/Items/Towel").transform().localPosition();
     EXPECT_NEAR(now.x, home.x, 1e-3);
     EXPECT_NEAR(now.y, home.y, 1e-3);
+    EXPECT_TRUE(f.Ground("Canvas/Items/Towel").isGrounded) << "at rest at home, not loose";
+}
+
+// A ball lands while another item is dragged: its placement has no dropped item to move. The
+// item dropped next, lower than every other free item, still stays the last child (in front).
+TEST(DragAndDrop, ALandingDuringADragLeavesNoMovePendingForTheNextDrop) {
+    ItemFixture f(ItemScene(Item("A", -300, -250) + "," + Item("B", 0, -350) + "," +
+                            Item("C", 300, -300) + "," + Item("Ball", 600, 100)));
+    f.pointer->Press(f.WorldOf("Canvas/Items/C"));
+    f.w.Frames(2);
+    ASSERT_EQ(f.drag().draggedObject.Get(), &f.Obj("Canvas/Items/C"));
+    // Let go by something else (a spot giving it back): it falls into the band meanwhile.
+    f.Ground("Canvas/Items/Ball").isGrounded = false;
+    f.Obj("Canvas/Items/Ball").GetComponent<Body2D>()->SetGravityScale(1);
+    for (int i = 0; i < 120 && !f.Ground("Canvas/Items/Ball").isGrounded; ++i) f.w.Frames(1);
+    ASSERT_TRUE(f.Ground("Canvas/Items/Ball").isGrounded);
+    f.pointer->Move({3, -3.95f});
+    f.w.Frames(2);
+    f.pointer->Release();
+    f.w.Frames(3);
+    ASSERT_TRUE(f.Ground("Canvas/Items/C").isGrounded);
+    EXPECT_EQ(f.Obj("Canvas/Items").transform().children().back(),
+              &f.Obj("Canvas/Items/C").transform());
 }

@@ -9,7 +9,8 @@ using namespace clover;
 using namespace clover::test;
 
 namespace {
-const char* kZone = R"({"name": "Zone", "components": [{"type": "NotGround", "upperBound": "Canvas/Zone/U", "lowerBound": "Canvas/Zone/L"}],
+const char* kZone =
+    R"({"name": "Zone", "components": [{"type": "NotGround", "upperBound": "Canvas/Zone/U", "lowerBound": "Canvas/Zone/L"}],
     "children": [{"name": "L", "position": [-200, -400]}, {"name": "U", "position": [200, -250]}]})";
 }
 
@@ -21,13 +22,13 @@ TEST(GroundCheck, BandEdgesAndNoGroundZones) {
         Vec3 p;
         bool ground, character;
     } cases[] = {
-        {{5, -3, 0}, true, true},        // beside the zone, inside the band
-        {{0, -4, 0}, false, false},      // exactly on the lower limit
-        {{6, -2, 0}, false, false},      // exactly on the upper limit
-        {{-50, -3, 0}, true, true},      // far left of the markers: the sides are not tested
-        {{0, -3, 0}, true, false},       // strictly inside the zone
-        {{-2, -3, 0}, true, true},       // on the zone's left edge
-        {{0, -2.2f, 0}, true, true},     // above the zone's top
+        {{5, -3, 0}, true, true},     // beside the zone, inside the band
+        {{0, -4, 0}, false, false},   // exactly on the lower limit
+        {{6, -2, 0}, false, false},   // exactly on the upper limit
+        {{-50, -3, 0}, true, true},   // far left of the markers: the sides are not tested
+        {{0, -3, 0}, true, false},    // strictly inside the zone
+        {{-2, -3, 0}, true, true},    // on the zone's left edge
+        {{0, -2.2f, 0}, true, true},  // above the zone's top
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GroundLimits::OnGroundCheck(w, c.p), c.ground) << c.p.x << "," << c.p.y;
@@ -45,13 +46,15 @@ TEST(GroundDetect, DroppedInsideTheBandStopsAtOnceAndBecomesATriggerLater) {
     EXPECT_EQ(a.GetComponent<Body2D>()->gravityScale(), 0);
     EXPECT_FALSE(a.GetComponent<Collider2D>()->isTrigger());
     EXPECT_TRUE(f.w.Logged("Yes Layering"));
-    EXPECT_EQ(f.ChildNames("Canvas/Items"), "B,A") << "placed in the same frame: lower than B, so in front";
+    EXPECT_EQ(f.ChildNames("Canvas/Items"), "B,A")
+        << "placed in the same frame: lower than B, so in front";
     f.w.Seconds(0.05f);
     EXPECT_TRUE(a.GetComponent<Collider2D>()->isTrigger());
 }
 
 TEST(GroundDetect, RecoveryFromBelowAndBesideTheScene) {
-    ItemFixture f(ItemScene(Item("Low", 0, -300) + "," + Item("Left", 0, -300) + "," + Item("Right", 0, -300)));
+    ItemFixture f(ItemScene(Item("Low", 0, -300) + "," + Item("Left", 0, -300) + "," +
+                            Item("Right", 0, -300)));
     auto loose = [&](const char* name, Vec2 world) {
         GameObject& o = f.Obj(std::string("Canvas/Items/") + name);
         o.transform().SetPosition(world);
@@ -67,13 +70,16 @@ TEST(GroundDetect, RecoveryFromBelowAndBesideTheScene) {
     EXPECT_NEAR(left->transform().position().x, -8.5f, 1e-4);
     EXPECT_NEAR(right->transform().position().x, 8.5f, 1e-4);
     EXPECT_FALSE(f.Ground("Canvas/Items/Left").isGrounded) << "pushed back in, still falling";
-    for (const char* line : {"Fly Out from Scene", "Out From Left", "Out From Right"}) EXPECT_TRUE(f.w.Logged(line));
+    for (const char* line : {"Fly Out from Scene", "Out From Left", "Out From Right"})
+        EXPECT_TRUE(f.w.Logged(line));
 }
 
 TEST(GroundDetect, CharactersFallThroughNoGroundZones) {
-    const char* tallZone = R"({"name": "Zone", "components": [{"type": "NotGround", "upperBound": "Canvas/Zone/U", "lowerBound": "Canvas/Zone/L"}],
+    const char* tallZone =
+        R"({"name": "Zone", "components": [{"type": "NotGround", "upperBound": "Canvas/Zone/U", "lowerBound": "Canvas/Zone/L"}],
         "children": [{"name": "L", "position": [-200, -450]}, {"name": "U", "position": [200, -150]}]})";
-    ItemFixture f(ItemScene(Item("Kid", 0, 0, R"("characterCheck": true)"), tallZone, R"("Canvas/Zone")"));
+    ItemFixture f(
+        ItemScene(Item("Kid", 0, 0, R"("characterCheck": true)"), tallZone, R"("Canvas/Zone")"));
     f.Drag("Canvas/Items/Kid", {0, -1});
     f.w.Seconds(0.3f);
     EXPECT_FALSE(f.Ground("Canvas/Items/Kid").isGrounded);
@@ -109,8 +115,9 @@ TEST(GroundDetect, TractorGoesHomeOnlyInsideItsWindow) {
         bool home;
     } cases[] = {{{500, 0}, false}, {{499, -299}, true}, {{-1136, 0}, false}, {{0, -300}, false}};
     for (const Case& c : cases) {
-        ItemFixture f(ItemScene(Item("Other", 0, -300), R"({"name": "Garage", "children": [)" + Item("Tractor", 0, 0) + "]}" +
-                                                           R"(, {"name": "Road"})"));
+        ItemFixture f(ItemScene(Item("Other", 0, -300), R"({"name": "Garage", "children": [)" +
+                                                            Item("Tractor", 0, 0) + "]}" +
+                                                            R"(, {"name": "Road"})"));
         GameObject& tractor = f.Obj("Canvas/Garage/Tractor");
         tractor.transform().SetParent(&f.Obj("Canvas/Road").transform(), false);
         tractor.transform().SetLocalPosition(c.local);
@@ -124,13 +131,14 @@ TEST(GroundDetect, TractorGoesHomeOnlyInsideItsWindow) {
 }
 
 TEST(GroundDetect, BeltCarriesItemsTwoUnitsAFrameWhileTheBarnRunsIt) {
-    ItemFixture f(ItemScene(Item("Egg", 599, -300), "", "") );
+    ItemFixture f(ItemScene(Item("Egg", 599, -300), "", ""));
     GameObject& barn = f.w->CreateObject("Barn");
     BarnIndoor& indoor = *barn.AddComponent<BarnIndoor>();
     GroundDetect& g = f.Ground("Canvas/Items/Egg");
     g.conveirBeltMovement = true;
     f.w.Frames(1);
-    EXPECT_FLOAT_EQ(f.Obj("Canvas/Items/Egg").transform().localPosition().x, 599) << "the belt is off";
+    EXPECT_FLOAT_EQ(f.Obj("Canvas/Items/Egg").transform().localPosition().x, 599)
+        << "the belt is off";
     indoor.conveyerWorking = true;
     f.w.Frames(1);
     EXPECT_FLOAT_EQ(f.Obj("Canvas/Items/Egg").transform().localPosition().x, 601);
@@ -153,4 +161,40 @@ TEST(GroundDetect, RegenerateAfterBinPutsTheItemHomeAndGrowsItBack) {
     f.w.Seconds(0.4f);
     EXPECT_FLOAT_EQ(apple.transform().localScale().x, 1);
     EXPECT_TRUE(apple.GetComponent<Collider2D>()->isTrigger());
+}
+
+// Thrown below the scene twice: the second recovery finds no drop in height for the shadow
+// rule, and the item must still stop being solid.
+TEST(GroundDetect, AnItemThrownOutTwiceIsATriggerAgainEachTime) {
+    ItemFixture f(ItemScene(Item("Ball", 0, -300)));
+    for (int round = 1; round <= 2; ++round) {
+        f.Drag("Canvas/Items/Ball", {2, -7});
+        f.w.Seconds(0.1f);
+        GameObject& ball = f.Obj("Canvas/Items/Ball");
+        EXPECT_NEAR(ball.transform().position().y, -3.9f, 1e-3) << round;
+        EXPECT_TRUE(f.Ground("Canvas/Items/Ball").isGrounded) << round;
+        EXPECT_TRUE(ball.GetComponent<Collider2D>()->isTrigger()) << round;
+    }
+}
+
+// A resting free item never drifts: a push from a solid item is taken back, and one that is
+// below the floor line anyway comes back onto it.
+TEST(GroundDetect, ARestingItemStaysInsideTheScene) {
+    struct Case {
+        const char* name;
+        Vec2 velocity, position;
+    } cases[] = {{"pushed aside", {12, 0}, {1, -3.8f}},
+                 {"pushed below the floor", {0, 0}, {1, -4.6f}}};
+    for (const Case& c : cases) {
+        ItemFixture f(ItemScene(Item("Ball", 100, -380)));
+        GameObject& ball = f.Obj("Canvas/Items/Ball");
+        f.w.Frames(2);
+        ASSERT_TRUE(f.Ground("Canvas/Items/Ball").isGrounded);
+        ball.transform().SetPosition(c.position);
+        ball.GetComponent<Body2D>()->SetVelocity(c.velocity);
+        f.w.Seconds(1);
+        EXPECT_GE(ball.transform().position().y, -4.0f) << c.name;
+        EXPECT_LT(ball.transform().position().x, 1.5f) << c.name;
+        EXPECT_EQ(ball.GetComponent<Body2D>()->velocity(), (Vec2{0, 0})) << c.name;
+    }
 }

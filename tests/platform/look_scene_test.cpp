@@ -19,7 +19,8 @@ TEST(LookScene, DrawsWithoutErrorsAndWritesThePicture) {
     test::TestWorld w;
     Json data;
     std::string error;
-    ASSERT_TRUE(ReadJsonFile(std::string(CLOVER_TEST_DIR) + "/data/render/look.json", data, error))
+    ASSERT_TRUE(ReadJsonFile(std::string(CLOVER_TEST_DIR) + "/data/render/look.json",
+                             JsonFileKind::Scene, data, error))
         << error;
     LoadResult r = w->InstantiateJson(data, "look.json");
     ASSERT_TRUE(r.ok) << r.error;

@@ -45,12 +45,12 @@ TEST(MainMenu, StartKeepsTheScreenAwakeGrantsConsentAndStartsTheAdsOnce) {
     EXPECT_TRUE(f.Playing("PropellerWings"));
     f.w.Seconds(0.5f);
     EXPECT_TRUE(f.ads().initialized);
-    ASSERT_EQ(f.net->consents().size(), 5u);
-    EXPECT_EQ(f.net->consents()[0].value, "true") << "the consent just written";
+    ASSERT_EQ(f.net->consents().size(), 9u);
+    EXPECT_EQ(f.net->consents()[0].value, "false") << "a child cannot consent, stored 1 or not";
 
     f.Open("menu");  // a second visit: already initialised, nothing is handed over again
     f.w.Seconds(0.5f);
-    EXPECT_EQ(f.net->consents().size(), 5u);
+    EXPECT_EQ(f.net->consents().size(), 9u);
 }
 
 TEST(MainMenu, TheSwitchesShowAndChangeTheSoundServiceState) {

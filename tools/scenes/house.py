@@ -4,7 +4,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, scroll_view, size, spot, write_scene  # noqa: E402
+from scenekit import CONTENT, ROOT, anchored, camera, canvas, deco, image, item, scroll_view, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -255,10 +255,12 @@ def character_panel():
                            {"type": "BoxCollider2D", "size": [round(gw / PANEL_SCALE, 2), round(gh / 2 / PANEL_SCALE, 2)],
                             "offset": [0, round(gh / 4 / PANEL_SCALE, 2)], "isTrigger": True}],
             "children": kids}
+    anchored(grid, "top")
     iw, ih = size("CharacterIcon")
     icon = {"name": "CharacterIcon", "position": [-850, 430], "size": [iw, ih], "components": [
         image("CharacterIcon"), {"type": "Button", "onClick": [{"target": "Canvas/CharacterIcon", "operation": "IconClicked"}]},
         {"type": "CharacterIcon", "grid": "Canvas/CharacterPanel"}]}
+    anchored(icon, "top-left")
     return [grid, icon]
 
 add_characters()
@@ -269,7 +271,7 @@ scene = {"name": "house", "objects": [
     {"name": "HouseManager", "components": [
         {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
         {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft", "notInGround": [f"{C}/SofaZone"]}]},
-    canvas([scroll_view(3840, living)] + character_panel()),
+    canvas([stretched(scroll_view(3840, living), "Width")] + character_panel()),
 ]}
 add_shell_buttons(scene)
 write_scene("house", scene)

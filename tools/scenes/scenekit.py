@@ -5,6 +5,20 @@ free items with their shadow, spots, the scrolling room and writing the file.
     from scenekit import *
 
 Canvas units throughout (1920 x 1080 reference screen, y up, origin at the screen's centre).
+
+Screens of every shape (4:3 to 21:9) show the full height of the reference screen and more or less
+of its width, so anything on the canvas that must stay on screen is anchored to an edge, a corner or
+the centre: place it as on the reference screen, then
+
+    anchored(button, "top-right")          # keeps its reference place, measured from that corner
+    anchored(panel, "top", offset=[0, -40]) # or an explicit offset from the anchor point
+    stretched(background)                  # covers the whole screen, aspect kept ("Cover")
+    stretched(scroll_view, "Width")        # as wide as the screen, its height kept
+
+Anchored objects are direct children of the canvas (their position is in canvas units). Controls
+keep clear of the always-on banner: the anchor points lie in the safe area below BANNER_HEIGHT, and
+`anchored` nudges a control whose rectangle would reach into the banner or past an edge back
+inside (see SAFE_TOP). The game moves the object when the screen changes; animate a child of it.
 """
 import json
 import os
@@ -15,6 +29,16 @@ SPR = os.path.join(ROOT, "assets", "sprites")
 
 # The smallest pick area a toddler's finger finds, in reference pixels, whatever the item's scale.
 MIN_PICK = 120
+
+REF_W, REF_H = 1920, 1080
+# The always-on banner along the top edge, in reference pixels: the same share of every screen's
+# height. Nothing a child can tap lies under it.
+BANNER_HEIGHT = 90
+# The top of the safe area on the reference screen (canvas units from the centre, y up).
+SAFE_TOP = REF_H / 2 - BANNER_HEIGHT
+# Named anchor points: fractions of the safe area, (0, 0) bottom left, (1, 1) top right.
+ANCHORS = {"top-left": (0, 1), "top": (0.5, 1), "top-right": (1, 1), "left": (0, 0.5), "centre": (0.5, 0.5),
+           "right": (1, 0.5), "bottom-left": (0, 0), "bottom": (0.5, 0), "bottom-right": (1, 0)}
 
 
 def size(name):
@@ -48,9 +72,11 @@ def pick_size(w, h, collider_scale=0.85, scale=1.0):
 
 
 def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=None, scale=None, pivot_y=0.5,
-         components=(), children=()):
+         components=(), children=(), shadow=True):
     """A free item: picture, kinematic-at-rest body, trigger collider, item body and shadow.
-    `extra` updates the GroundDetect settings; `components` are appended after it."""
+    `extra` updates the GroundDetect settings; `components` are appended after it. With
+    `shadow=False` the item has no shadow child, so `children` come first (items whose first child
+    means something else, such as a bucket's milk)."""
     w, h = size(sprite)
     shadow_w = max(100, w * 0.9)
     # With a pivot below the centre (hand items held by their grip) the picture's centre is above
@@ -64,9 +90,10 @@ def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=N
     if extra:
         comps[3].update(extra)
     comps.extend(components)
+    shadows = [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4], "size": [shadow_w, 34],
+                "components": [image("Shadow", raycastTarget=False, color=[1, 1, 1, 0.55])]}] if shadow else []
     o = {"name": name, "layer": 9, "position": pos, "size": [w, h], "components": comps,
-         "children": [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4], "size": [shadow_w, 34],
-                       "components": [image("Shadow", raycastTarget=False, color=[1, 1, 1, 0.55])]}] + list(children)}
+         "children": shadows + list(children)}
     if tag:
         o["tag"] = tag
     if scale:
@@ -111,9 +138,68 @@ def canvas(children):
             "children": children}
 
 
+def write_prefab(file_name, obj):
+    """Writes assets/prefabs/<file_name>.json, a template holding the one object `obj`."""
+    path = os.path.join(ROOT, "assets", "prefabs", file_name + ".json")
+    with open(path, "w") as f:
+        f.write(json.dumps({"object": obj}, indent=1) + "\n")
+    return path
+
+
 def write_scene(file_name, scene):
     """Writes assets/scenes/<file_name>.json."""
     path = os.path.join(ROOT, "assets", "scenes", file_name + ".json")
     with open(path, "w") as f:
         f.write(json.dumps(scene, indent=1) + "\n")
     return path
+
+
+def anchor_point(where, safe=True):
+    """Where anchor `where` lies on the reference screen (canvas units from the centre)."""
+    ax, ay = ANCHORS[where]
+    top = SAFE_TOP if safe else REF_H / 2
+    return [-REF_W / 2 + ax * REF_W, -REF_H / 2 + ay * (top + REF_H / 2)]
+
+
+def _extent(obj):
+    """Half width and half height of the object's rectangle on screen and its pivot's offset."""
+    w, h = obj.get("size", [100, 100])
+    sx, sy = (obj.get("scale") or [1, 1, 1])[:2]
+    px, py = obj.get("pivot", [0.5, 0.5])
+    return abs(w * sx), abs(h * sy), px, py
+
+
+def anchored(obj, where, offset=None, safe=True, stretch=None):
+    """Anchors `obj`, a child of the canvas, to screen point `where` (a key of ANCHORS). Without
+    `offset` it keeps its reference place, nudged so that its rectangle lies wholly inside the safe
+    area (below the banner, inside the edges). `safe=False` measures from the whole screen (pictures
+    that may lie under the banner). `stretch`: None, "Width", "Height", "Both" or "Cover".
+    Returns obj."""
+    ax, ay = anchor_point(where, safe)
+    pos = list(obj.get("position", [0, 0]))
+    if offset is None:
+        w, h, px, py = _extent(obj)
+        top = SAFE_TOP if safe else REF_H / 2
+        if stretch is None and w <= REF_W and h <= top + REF_H / 2:
+            x0, y0 = pos[0] - w * px, pos[1] - h * py
+            x0 = min(max(x0, -REF_W / 2), REF_W / 2 - w)
+            y0 = min(max(y0, -REF_H / 2), top - h)
+            pos[0], pos[1] = x0 + w * px, y0 + h * py
+            obj["position"] = pos[:2] + pos[2:]
+        offset = [pos[0] - ax, pos[1] - ay]
+    comp = {"type": "ScreenAnchor", "anchor": list(ANCHORS[where]), "anchoredPosition": [round(offset[0], 2), round(offset[1], 2)]}
+    if not safe:
+        comp["useSafeArea"] = False
+    if stretch:
+        comp["stretch"] = stretch
+    obj.setdefault("components", []).append(comp)
+    return obj
+
+
+def stretched(obj, how="Cover"):
+    """Keeps `obj` (a child of the canvas) centred on the screen and sized to it: "Cover" scales it
+    evenly until it covers the screen (pictures; never smaller than drawn), "Width", "Height" or
+    "Both" make its rectangle exactly the screen's along that axis (dimmers, scroll views).
+    Returns obj."""
+    return anchored(obj, "centre", offset=[obj.get("position", [0, 0])[0], obj.get("position", [0, 0])[1]],
+                    safe=False, stretch=how)

@@ -1,6 +1,7 @@
-"""The two travel buttons every play scene carries: home (the main menu, build index 0) at the top
-left and the bus stop (build index 2) at the top right, both away from the bottom edge where the
-child plays. Each goes through the loading screen.
+"""The two travel buttons every play scene carries: home (the main menu, build index 0) in the top
+right corner and the bus stop (build index 2) beside it, both away from the bottom edge where the
+child plays and anchored to the screen's top right corner below the banner, so they stay on every
+screen shape. Each goes through the loading screen.
 
 Call from a scene script once the scene dict is complete:
 
@@ -8,19 +9,28 @@ Call from a scene script once the scene dict is complete:
     add_shell_buttons(scene)            # scene = {"objects": [...]} with a root named "Canvas"
 """
 
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenekit import anchor_point, anchored  # noqa: E402
+
 MENU_INDEX = 0
 BUS_STOP_INDEX = 2
 BUTTON_SIZE = [160, 160]  # HomeButton.svg and BusStopButton.svg
-# Canvas units from the screen's centre (1920 x 1080), side by side at the top right (the top left
-# holds the house's character icon): home in the corner, the bus stop beside it.
-HOME_POSITION = [840, 420]
-BUS_STOP_POSITION = [650, 420]
+MARGIN = 24  # from the screen's edge and from the banner, canvas units
+GAP = 30     # between the two buttons
+# Canvas units from the top right corner of the safe area (below the banner), side by side (the top
+# left holds the house's character icon): home in the corner, the bus stop beside it.
+HOME_OFFSET = [-(MARGIN + BUTTON_SIZE[0] / 2), -(MARGIN + BUTTON_SIZE[1] / 2)]
+BUS_STOP_OFFSET = [HOME_OFFSET[0] - BUTTON_SIZE[0] - GAP, HOME_OFFSET[1]]
 
 
-def travel_button(name, sprite, position, build_index, canvas_name="Canvas"):
-    return {
+def travel_button(name, sprite, offset, build_index, canvas_name="Canvas"):
+    corner = anchor_point("top-right")
+    return anchored({
         "name": name,
-        "position": list(position),
+        "position": [corner[0] + offset[0], corner[1] + offset[1]],
         "size": list(BUTTON_SIZE),
         "components": [
             {"type": "Image", "sprite": sprite},
@@ -29,11 +39,11 @@ def travel_button(name, sprite, position, build_index, canvas_name="Canvas"):
                                             "argument": build_index}]},
             {"type": "LoadScene"},
         ],
-    }
+    }, "top-right", offset=offset)
 
 
 def add_shell_buttons(scene, canvas_name="Canvas", home=True, bus_stop=True, after="Scroll View",
-                      home_position=HOME_POSITION, bus_stop_position=BUS_STOP_POSITION):
+                      home_offset=HOME_OFFSET, bus_stop_offset=BUS_STOP_OFFSET):
     """Puts the buttons among the canvas root's children right after the child named `after` (the
     scroll view), so they draw over the scrolling scene and stay put while it scrolls, and panels
     that come later (the character panel) still open over them; without such a child they go last.
@@ -46,13 +56,13 @@ def add_shell_buttons(scene, canvas_name="Canvas", home=True, bus_stop=True, aft
     taken = {c.get("name") for c in children}
     wanted = []
     if home:
-        wanted.append(("HomeButton", "HomeButton", home_position, MENU_INDEX))
+        wanted.append(("HomeButton", "HomeButton", home_offset, MENU_INDEX))
     if bus_stop:
-        wanted.append(("BusStopButton", "BusStopButton", bus_stop_position, BUS_STOP_INDEX))
+        wanted.append(("BusStopButton", "BusStopButton", bus_stop_offset, BUS_STOP_INDEX))
     at = next((i + 1 for i, c in enumerate(children) if c.get("name") == after), len(children))
-    for name, sprite, position, index in wanted:
+    for name, sprite, offset, index in wanted:
         if name in taken:
             raise ValueError('the canvas already has a child named "%s"' % name)
-        children.insert(at, travel_button(name, sprite, position, index, canvas_name))
+        children.insert(at, travel_button(name, sprite, offset, index, canvas_name))
         at += 1
     return scene

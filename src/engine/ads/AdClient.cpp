@@ -11,11 +11,23 @@ AdClient::AdClient(World& world, std::unique_ptr<AdNetwork> network)
 void AdClient::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Input) return;
     network_->Tick(world_.time().realtimeSinceStartup());
-    // A press on a full-screen card's close button closes it (the Input phase has read the
-    // pointer already: the Input service is installed before this one).
-    Input* input = world_.GetService<Input>();
-    if (input && input->wentDown() && network_->card())
-        network_->PressCard(ToReferenceScreen(*input, input->screenPosition()));
+}
+
+bool AdClient::Capture(const PointerEvent& e, Vec2 screenPixels) {
+    if (!network_->card()) return false;
+    switch (e.type) {
+        case PointerEvent::Type::Down:
+            if (const Input* input = world_.GetService<Input>())
+                network_->PressCard(ToReferenceScreen(*input, screenPixels));
+            break;
+        case PointerEvent::Type::Back:
+            network_->BackOnCard();
+            break;
+        case PointerEvent::Type::Move:
+        case PointerEvent::Type::Up:
+            break;
+    }
+    return true;
 }
 
 Vec2 AdClient::ToReferenceScreen(const Input& input, Vec2 pixels) {

@@ -1,12 +1,13 @@
 #pragma once
 // The world's door to the ad network: world.GetService<AdClient>()->network(). Ticks the network
-// once a frame on real time (ads ignore the time scale), before anything else of the frame, and
-// hands the pointer's presses to a full-screen card while one shows.
+// once a frame on real time (ads ignore the time scale), and takes the pointer and the back key
+// from the game while a full-screen card shows (installed as the Input service's capture).
 
 #include <memory>
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/Service.h"
+#include "engine/input/PointerSource.h"
 
 namespace clover {
 
@@ -21,6 +22,10 @@ class AdClient : public Service {
     void SetNetwork(std::unique_ptr<AdNetwork> network) { network_ = std::move(network); }
 
     void OnPhase(FramePhase phase) override;
+    // The Input service's capture (see Input::SetCapture): while a full-screen card shows, every
+    // press goes to the card (its close button closes it), moves are swallowed and the back key
+    // closes it.
+    bool Capture(const PointerEvent& e, Vec2 screenPixels);
 
     // The reference screen a card is laid out on; it is stretched over the whole output.
     static constexpr Vec2 kReferenceScreen{1920, 1080};

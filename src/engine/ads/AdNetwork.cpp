@@ -26,6 +26,10 @@ void AdNetwork::SetGdprConsentString(const std::string& consent) {
     Consent(4, "gdprConsentString", consent);
 }
 
+void AdNetwork::SetChildDirected(int partner) {
+    Consent(partner, "childDirected", "true");
+}
+
 void AdNetwork::Record(AdFormat format, const std::string& unitId, const AdRequest& request) {
     requests_.push_back({now_, format, unitId, request});
 }

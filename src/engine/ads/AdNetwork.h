@@ -27,7 +27,7 @@ struct RecordedAdRequest {
 struct PartnerConsent {
     int partner = 0;      // 1..4
     std::string setting;  // "dataUseConsent", "hasUserConsent", "gdprConsentMetadata",
-                          // "gdprRequired", "gdprConsentString"
+                          // "gdprRequired", "gdprConsentString", "childDirected"
     std::string value;    // "true", "false" or the consent string
 };
 
@@ -77,6 +77,8 @@ class AdNetwork {
     void SetGdprConsentMetadata(bool consent);              // partner 3
     void SetGdprRequired(bool required);                    // partner 4
     void SetGdprConsentString(const std::string& consent);  // partner 4
+    // The partner's own flag that the user is a child (age-restricted, child-directed).
+    void SetChildDirected(int partner);
 
     virtual std::shared_ptr<BannerAd> CreateBanner(const std::string& unitId, AdSize size,
                                                    AdPosition position) = 0;
@@ -91,6 +93,9 @@ class AdNetwork {
     // A press on the reference screen while a card shows; true when the card took it (it always
     // does: nothing under a full-screen ad can be touched).
     virtual bool PressCard(Vec2 /*screenPoint*/) { return false; }
+    // The device's back key while a card shows: closes it, as real ad libraries do. True when a
+    // card took the key.
+    virtual bool BackOnCard() { return false; }
     virtual std::vector<AdBannerView> visibleBanners() const { return {}; }
 
     const std::vector<RecordedAdRequest>& requests() const { return requests_; }

@@ -256,6 +256,12 @@ bool SimulatedAdNetwork::PressCard(Vec2 screenPoint) {
     return true;
 }
 
+bool SimulatedAdNetwork::BackOnCard() {
+    if (!card_) return false;
+    CloseCard();
+    return true;
+}
+
 void SimulatedAdNetwork::CloseCard() {
     if (!card_) return;
     AdFormat format = card_->format;

@@ -45,6 +45,7 @@ class SimulatedAdNetwork : public AdNetwork {
 
     const AdCard* card() const override { return card_ ? &*card_ : nullptr; }
     bool PressCard(Vec2 screenPoint) override;
+    bool BackOnCard() override;
     std::vector<AdBannerView> visibleBanners() const override;
     // What the close button does.
     void CloseCard();

@@ -40,6 +40,8 @@ public:
     void SetActive(bool active);
     // Destroy has been called; the object disappears at the end of the frame.
     bool destroyPending() const { return destroyPending_; }
+    // Survives scene changes (the services).
+    bool persistent() const { return persistent_; }
 
     template <class T>
     T* GetComponent() const {

@@ -21,6 +21,8 @@ public:
     virtual void FixedStep() {}
     // The scene's objects are about to go (scene change or world teardown).
     virtual void OnSceneUnloading() {}
+    // A scene was built and woken (Awake, OnEnable), before any Start and before its first frame.
+    virtual void OnSceneLoaded() {}
 };
 
 }  // namespace clover

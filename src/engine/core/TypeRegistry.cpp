@@ -17,6 +17,12 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
     return nullptr;
 }
 
+bool TypeInfo::HasKeptFields() const {
+    for (const auto& f : fields)
+        if (f.kept) return true;
+    return false;
+}
+
 template <>
 std::optional<int> ValueAs<int>(const Value& v) {
     if (auto* i = std::get_if<int>(&v)) return *i;

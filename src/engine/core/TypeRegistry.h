@@ -10,6 +10,8 @@
 // The description drives loading from scene data, the state dump, messages by name, delayed calls,
 // button bindings and clip events. Only described operations can be reached from data.
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +39,8 @@ struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const Json&, LoadContext&)> read;
     std::function<Json(const Component&, const DumpContext&)> write;
+    // The value is part of what a place keeps for the child between visits (see PlaceSave).
+    bool kept = false;
 };
 
 struct OperationInfo {
@@ -61,6 +65,7 @@ struct TypeInfo {
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
+    bool HasKeptFields() const;
 };
 
 // Converts a message argument for an operation taking A. Numbers convert between int and float.
@@ -104,6 +109,15 @@ public:
         return *this;
     }
 
+    // Marks fields described above as kept for the child between visits and runs: a place
+    // restores them when it is entered again. Only state a child made belongs here (a plant's
+    // growth, a seat taken), never settings the scene data gives.
+    template <class... N>
+    TypeBuilder& Keep(N... names) {
+        (MarkKept(names), ...);
+        return *this;
+    }
+
     template <class C>
     TypeBuilder& Op(const char* name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
@@ -128,6 +142,16 @@ public:
     }
 
 private:
+    void MarkKept(const char* name) {
+        for (FieldInfo& f : info_.fields)
+            if (f.name == name) {
+                f.kept = true;
+                return;
+            }
+        // A misspelt name is a programming error found on the first start.
+        std::fprintf(stderr, "type \"%s\" keeps \"%s\", which it does not describe\n", info_.name.c_str(), name);
+        std::abort();
+    }
     template <class A>
     static constexpr ArgKind KindOf() {
         if constexpr (std::is_same_v<A, int>) return ArgKind::Int;

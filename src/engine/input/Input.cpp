@@ -65,12 +65,16 @@ std::vector<Input::Pointer>::iterator Input::FindPointer(const PointerEvent& e) 
 
 void Input::Apply(const PointerEvent& e) {
     if (e.mirrored) return;
+    const Vec2 screen = e.type == PointerEvent::Type::Back ? Vec2{}
+                        : e.inWorld                        ? WorldToScreen(e.position)
+                                                           : e.position;
+    auto it = FindPointer(e);
+    const bool releaseOfHeld = e.type == PointerEvent::Type::Up && it != down_.end();
+    if (capture_ && !releaseOfHeld && capture_(e, screen)) return;
     if (e.type == PointerEvent::Type::Back) {
         backWentDown_ = true;
         return;
     }
-    const Vec2 screen = e.inWorld ? WorldToScreen(e.position) : e.position;
-    auto it = FindPointer(e);
     switch (e.type) {
         case PointerEvent::Type::Down: {
             if (it != down_.end()) return;  // already down

@@ -9,6 +9,7 @@
 // the UI does not take is a click on the topmost collider under it: OnMouseDown on every enabled
 // component of that collider's object. Releases and moves go to the UI's targets.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,11 @@ class Input : public Service {
     }
     PointerSource* source() const { return source_.get(); }
     void SetTargets(PointerTargets targets) { targets_ = std::move(targets); }
+    // Sees each press, move and back key before the game does (`screen` in pixels); true consumes
+    // it, so nothing under a full-screen ad can be touched. The release of a pointer that went down
+    // before the capture began always reaches the game, so nothing stays held under the ad.
+    using Capture = std::function<bool(const PointerEvent& e, Vec2 screen)>;
+    void SetCapture(Capture capture) { capture_ = std::move(capture); }
 
     // The primary pointer is down.
     bool held() const { return !down_.empty(); }
@@ -84,6 +90,7 @@ class Input : public Service {
     World& world_;
     std::unique_ptr<PointerSource> source_;
     PointerTargets targets_;
+    Capture capture_;
     std::vector<PointerEvent> events_;
     std::vector<Pointer> down_;  // oldest first; the front one is the primary
     std::vector<Step> steps_;    // this frame's presses, moves and releases of the primary

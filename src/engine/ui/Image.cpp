@@ -15,6 +15,8 @@ void Image::Describe(TypeBuilder<Image>& b) {
         .Field("fillAmount", &Image::fillAmount)
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("preserveAspect", &Image::preserveAspect)
+        // Pictures a child changed (a dress, a switched light, a level) are kept with the place.
+        .Keep("sprite", "color", "fillAmount")
         .Op("SetNativeSize", &Image::SetNativeSize);
 }
 

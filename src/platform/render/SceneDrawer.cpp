@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ads/AdClient.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -121,6 +122,7 @@ void SceneDrawer::Draw(int width, int height, Vec2 offset) {
         return CanvasOrder(a) < CanvasOrder(b);
     });
     for (const Transform* root : roots_) DrawTree(*root, view_);
+    DrawAds();
 
     if (options.letterbox) {
         Vec2 ref = world_.project().referenceResolution;
@@ -256,6 +258,73 @@ void SceneDrawer::DrawParticles(const ParticleSystem& system) {
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(target_, t, vertices_.data(), static_cast<int>(vertices_.size()), nullptr,
                        0);
+}
+
+void SceneDrawer::DrawAds() {
+    const AdClient* client = world_.GetService<AdClient>();
+    if (!client) return;
+    const AdNetwork& net = client->network();
+    const AdCard* card = net.card();
+    std::vector<AdBannerView> banners = net.visibleBanners();
+    if (!card && banners.empty()) return;
+    clips_.clear();
+    ApplyClip();
+    // Ads lay out on the reference screen stretched over the output (as their presses are read);
+    // pictures keep their aspect and follow the output's height.
+    const float sx = width_ / AdClient::kReferenceScreen.x,
+                sy = height_ / AdClient::kReferenceScreen.y;
+    const Color ink{1, 1, 1, 1};
+    for (const AdBannerView& b : banners) {
+        float x = b.rect.x * sx, y = b.rect.y * sy, w = b.rect.w * sx, h = b.rect.h * sy;
+        FillScreenRect(x, y, w, h, {0.216f, 0.278f, 0.31f, 1});
+        FillScreenRect(x, y + h - std::max(2.0f, 4 * sy), w, std::max(2.0f, 4 * sy),
+                       {0.1f, 0.13f, 0.15f, 1});
+        DrawScreenText(b.caption, static_cast<int>(std::lround(34 * sy)), ink, x + w / 2, y + h / 2,
+                       static_cast<int>(w));
+    }
+    if (!card) return;
+    FillScreenRect(0, 0, static_cast<float>(width_), static_cast<float>(height_),
+                   {0.357f, 0.439f, 0.514f, 1});
+    // The card picture, as high as the output and centred; the copy goes on its light panel.
+    float k = static_cast<float>(height_) / 1080.0f;
+    float left = (width_ - 1920 * k) / 2;
+    DrawScreenSprite("AdTestCard", left, 0, 1920 * k, static_cast<float>(height_));
+    const Color dark{0.216f, 0.278f, 0.31f, 1};
+    DrawScreenText(card->title, static_cast<int>(std::lround(64 * k)), dark, left + 960 * k,
+                   250 * k, static_cast<int>(860 * k));
+    DrawScreenText(card->caption, static_cast<int>(std::lround(30 * k)), dark, left + 960 * k,
+                   840 * k, static_cast<int>(860 * k));
+    if (card->format == AdFormat::Rewarded)
+        FillScreenRect(left + 760 * k, 760 * k, 400 * k * Clamp(card->rewardProgress, 0, 1), 34 * k,
+                       dark);
+    // The close button: drawn round inside its press area.
+    const ScreenRect& c = card->closeButton;
+    float w = c.w * sx, h = c.h * sy, d = std::min(w, h);
+    DrawScreenSprite("AdCloseButton", c.x * sx + (w - d) / 2, c.y * sy + (h - d) / 2, d, d);
+}
+
+void SceneDrawer::DrawScreenSprite(const std::string& name, float x, float y, float w, float h) {
+    const SpriteTexture* texture = sprites_.GetShown(name, w, h);
+    if (!texture) return;
+    // Local units are pixels with y up, so the rectangle's top is -y.
+    const Affine2 flip{1, 0, 0, -1, 0, 0};
+    DrawQuad(texture, {{x, -(y + h)}, {x + w, -y}}, flip, {1, 1, 1, 1});
+}
+
+void SceneDrawer::DrawScreenText(const std::string& text, int pixelSize, Color color, float cx,
+                                 float cy, int wrap) {
+    if (text.empty() || pixelSize < 1) return;
+    const TextTexture* label = texts_.Get(world_.project().font, pixelSize, text, Rgb(color),
+                                          std::max(0, wrap), TextJustify::Center);
+    if (!label) return;
+    SpriteTexture t;
+    t.texture = label->texture;
+    t.image = label->image;
+    t.width = label->width;
+    t.height = label->height;
+    float x = cx - label->width / 2.0f, y = cy - label->height / 2.0f;
+    const Affine2 flip{1, 0, 0, -1, 0, 0};
+    DrawQuad(&t, {{x, -(y + label->height)}, {x + label->width, -y}}, flip, {1, 1, 1, color.a});
 }
 
 void SceneDrawer::DrawQuad(const SpriteTexture* texture, const UiRect& rect,

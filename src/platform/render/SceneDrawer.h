@@ -1,7 +1,8 @@
 #pragma once
 // Draws a World's picture: the objects depth-first in child order over the roots (a later sibling
 // over an earlier one and all its descendants, a child over its parent; root canvases by sorting
-// order), only active objects with an enabled Image, Text or ParticleSystem. Seen through the main
+// order), only active objects with an enabled Image, Text or ParticleSystem. Over everything, the
+// ads on show: the banner strip, then a full-screen card. Seen through the main
 // Camera: its height fills the output's height and the view extends sideways (or is letterboxed
 // to the reference width). A ScrollRect shows its content only inside its own rectangle.
 //
@@ -10,6 +11,7 @@
 // made for its back end.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -68,6 +70,12 @@ class SceneDrawer {
     void DrawImage(const Image& image, const Affine2& toScreen);
     void DrawText(const Text& text, const Affine2& toScreen);
     void DrawParticles(const ParticleSystem& system);
+    // The ad network's banners and full-screen card, in output pixels.
+    void DrawAds();
+    void DrawScreenSprite(const std::string& name, float x, float y, float w, float h);
+    // One line of `text`, `pixelSize` high, centred on (cx, cy) pixels, at most `wrap` wide.
+    void DrawScreenText(const std::string& text, int pixelSize, Color color, float cx, float cy,
+                        int wrap);
     // `texture` (a plain colour when null) over a local rectangle. `fill`: only these triangles of
     // it (local units, see FillGeometry.h).
     void DrawQuad(const SpriteTexture* texture, const UiRect& rect, const Affine2& toScreen,

@@ -39,3 +39,41 @@ TEST(AdClient, RunsTheNetworkOnRealTimeAndClosesTheCardFromThePointer) {
     w.Frames(1);
     EXPECT_TRUE(closed);
 }
+
+// While a full-screen card shows, the game under it sees no press, no drag and no back key; a press
+// held from before the card still lifts; the back key closes the card.
+TEST(AdClient, TheCardTakesThePointerAndTheBackKeyFromTheGame) {
+    test::TestWorld w;
+    AdClient& ads = *w->GetService<AdClient>();
+    ads.SetNetwork(std::make_unique<SimulatedAdNetwork>(SimulatedAdConfig{.latency = 0}));
+    Input& input = *w->GetService<Input>();
+    auto& pointer = input.UseSource<ScriptedPointer>();
+    auto ad = ads.network().CreateInterstitial("unit");
+    ad->LoadAd(AdRequest{});
+    w.Frames(1);
+
+    pointer.PressScreen({300, 300});  // held from before the card
+    w.Frames(1);
+    ASSERT_TRUE(input.held());
+    ad->Show();
+    ASSERT_NE(ads.network().card(), nullptr);
+    pointer.MoveScreen({500, 500});
+    w.Frames(1);
+    EXPECT_EQ(input.screenPosition(), (Vec2{300, 300})) << "no drag under the card";
+    pointer.ReleaseScreen({500, 500});
+    w.Frames(1);
+    EXPECT_FALSE(input.held()) << "the earlier press lifts";
+
+    pointer.PressScreen({400, 600});
+    w.Frames(1);
+    EXPECT_FALSE(input.wentDown());
+    EXPECT_FALSE(input.held());
+    pointer.ReleaseScreen({400, 600});
+    pointer.Back();
+    w.Frames(1);
+    EXPECT_FALSE(input.backWentDown()) << "the card takes the back key";
+    EXPECT_EQ(ads.network().card(), nullptr) << "and closes";
+    pointer.Back();
+    w.Frames(1);
+    EXPECT_TRUE(input.backWentDown()) << "the game has the key again";
+}

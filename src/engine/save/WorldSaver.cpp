@@ -1,0 +1,173 @@
+#include "engine/save/WorldSaver.h"
+
+#include "engine/core/JsonFile.h"
+#include "engine/core/World.h"
+
+namespace clover {
+
+WorldSaver::WorldSaver(World& world, PlaceSavePolicy policy, std::function<bool(World&)> isPlace)
+    : world_(world), save_(std::move(policy)), isPlace_(std::move(isPlace)) {
+    writer_ = std::thread([this] { WriterLoop(); });
+}
+
+WorldSaver::~WorldSaver() {
+    // The world ends: the place being played is written before the writer stops.
+    CollectAndQueue();
+    {
+        std::unique_lock lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+}
+
+void WorldSaver::SetStorage(std::unique_ptr<SaveStorage> storage) {
+    WaitIdle();
+    std::lock_guard lock(mutex_);
+    storage_ = std::move(storage);
+}
+
+void WorldSaver::Flush() {
+    CollectAndQueue();
+    WaitIdle();
+    ReportWriterErrors();
+}
+
+bool WorldSaver::StartAfresh() {
+    WaitIdle();
+    std::shared_ptr<SaveStorage> storage;
+    {
+        std::lock_guard lock(mutex_);
+        pending_.clear();
+        storage = storage_;
+    }
+    last_ = Json();
+    lastText_.clear();
+    if (!storage) return true;
+    std::string error;
+    if (!storage->ClearAll(error)) {
+        world_.log().Error("Could not start afresh: {}", error);
+        return false;
+    }
+    world_.log().Trace("Every place starts afresh");
+    return true;
+}
+
+void WorldSaver::OnSceneLoaded() {
+    save_.Clear();
+    last_ = Json();
+    lastText_.clear();
+    if (!isPlace_ || !isPlace_(world_)) return;
+    // The previous place's last save is on the disk before this one is read.
+    WaitIdle();
+    ReportWriterErrors();
+    save_.Begin(world_);
+    nextCollect_ = world_.time().realtimeSinceStartup() + kInterval;
+    std::shared_ptr<SaveStorage> storage;
+    {
+        std::lock_guard lock(mutex_);
+        storage = storage_;
+    }
+    if (!storage) return;
+    const std::string& place = save_.place();
+    std::string text, error;
+    SaveStorage::ReadResult read = storage->Load(place, text, error);
+    if (read == SaveStorage::ReadResult::Missing) return;
+    Json doc;
+    PlaceSave::ApplyReport report;
+    if (read == SaveStorage::ReadResult::Failed) {
+        report.error = error;
+    } else if (!ParseJsonText(text, storage->Describe(place), doc, error)) {
+        report.error = error;
+    } else {
+        report = save_.Apply(world_, doc);
+    }
+    if (!report.ok) {
+        std::string aside;
+        bool moved = storage->SetAside(place, aside);
+        world_.log().Error(
+            "The save of place \"{}\" ({}) is damaged and was {}: {}; the place starts fresh",
+            place, storage->Describe(place), moved ? "set aside" : "left alone (" + aside + ")",
+            report.error);
+        return;
+    }
+    last_ = std::move(doc);
+    lastText_ = text;
+    world_.log().Trace("Place \"{}\" restored: {} entries, {} dropped", place, report.applied,
+                       report.dropped);
+}
+
+void WorldSaver::OnSceneUnloading() {
+    CollectAndQueue();
+    save_.Clear();
+}
+
+void WorldSaver::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::EndOfFrame) return;
+    ReportWriterErrors();
+    if (!save_.active()) return;
+    double now = world_.time().realtimeSinceStartup();
+    if (now < nextCollect_) return;
+    nextCollect_ = now + kInterval;
+    CollectAndQueue();
+}
+
+void WorldSaver::CollectAndQueue() {
+    if (!save_.active()) return;
+    Json doc = save_.Collect(world_, last_);
+    std::string text = doc.dump(1);
+    if (text == lastText_) return;
+    last_ = std::move(doc);
+    lastText_ = text;
+    Queue(save_.place(), std::move(text));
+}
+
+void WorldSaver::Queue(const std::string& place, std::string text) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!storage_) return;
+        pending_[place] = std::move(text);
+    }
+    wake_.notify_all();
+}
+
+void WorldSaver::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return pending_.empty() && !writing_; });
+}
+
+void WorldSaver::ReportWriterErrors() {
+    std::vector<std::string> errors;
+    {
+        std::lock_guard lock(mutex_);
+        errors.swap(errors_);
+    }
+    for (const std::string& e : errors) world_.log().Error("{}", e);
+}
+
+void WorldSaver::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+        if (pending_.empty()) {
+            if (stop_) return;
+            continue;
+        }
+        auto it = pending_.begin();
+        std::string place = it->first, text = std::move(it->second);
+        pending_.erase(it);
+        std::shared_ptr<SaveStorage> storage = storage_;
+        writing_ = true;
+        lock.unlock();
+        std::string error;
+        bool ok = storage->Save(place, text, error);
+        lock.lock();
+        writing_ = false;
+        if (!ok)
+            errors_.push_back("Could not save place \"" + place + "\" (" +
+                              storage->Describe(place) + "): " + error);
+        if (pending_.empty()) idle_.notify_all();
+    }
+}
+
+}  // namespace clover

@@ -1,0 +1,76 @@
+#pragma once
+// Keeps every place as the child left it. When a place's scene has been built (before its first
+// frame) its save is put back; while it is played, what differs from the scene data is collected
+// on the frame at most once a second and, when it changed, written by a writer thread, so a frame
+// never waits for the disk; on leaving the place and when the world ends it is collected and
+// written once more. A damaged save is set aside with one error line and the place starts fresh.
+//
+// Which scenes are places, and which objects keep their place, the game decides (PlaceSavePolicy
+// and `isPlace`); the rest is the same for every place.
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Service.h"
+#include "engine/save/PlaceSave.h"
+#include "engine/save/SaveStorage.h"
+
+namespace clover {
+
+class World;
+
+class WorldSaver : public Service {
+  public:
+    // Seconds of real time between two collections while a place is played.
+    static constexpr double kInterval = 1.0;
+
+    WorldSaver(World& world, PlaceSavePolicy policy, std::function<bool(World&)> isPlace);
+    ~WorldSaver() override;
+    WorldSaver(const WorldSaver&) = delete;
+    WorldSaver& operator=(const WorldSaver&) = delete;
+
+    // Where saves go (nullptr: nowhere, nothing is kept).
+    void SetStorage(std::unique_ptr<SaveStorage> storage);
+    // Collects the place now and waits until every queued save is written.
+    void Flush();
+    // Forgets every place ("start afresh"); a place being played starts its save again from now.
+    bool StartAfresh();
+
+    void OnSceneLoaded() override;
+    void OnSceneUnloading() override;
+    void OnPhase(FramePhase phase) override;
+
+    const PlaceSave& place() const { return save_; }
+
+  private:
+    void CollectAndQueue();
+    void Queue(const std::string& place, std::string text);
+    void WaitIdle();
+    void ReportWriterErrors();
+    void WriterLoop();
+
+    World& world_;
+    PlaceSave save_;
+    std::function<bool(World&)> isPlace_;
+    Json last_;               // the place's last collected (or restored) document
+    std::string lastText_;    // its text, to skip writing what did not change
+    double nextCollect_ = 0;  // real time
+
+    // Shared with the writer thread.
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::shared_ptr<SaveStorage> storage_;
+    std::map<std::string, std::string> pending_;  // place → newest text
+    bool writing_ = false;
+    bool stop_ = false;
+    std::vector<std::string> errors_;
+    std::thread writer_;
+};
+
+}  // namespace clover

@@ -1,0 +1,55 @@
+#include "game/PlaceKeeping.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/Body2D.h"
+#include "engine/save/WorldSaver.h"
+#include "engine/tween/Tweens.h"
+#include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
+
+namespace clover {
+
+namespace {
+
+// Faster than this (world units per second) an item is still on its way somewhere.
+constexpr float kRestSpeed = 0.05f;
+
+bool MovingItself(World& world, const GameObject& o, const DragAndDropBrimlo* dnd) {
+    if (dnd && dnd->draggedObject.Get() == &o) return true;
+    if (Tweens* tweens = world.GetService<Tweens>(); tweens && tweens->IsTweening(o.transform()))
+        return true;
+    if (const Body2D* body = o.GetComponent<Body2D>()) {
+        Vec2 v = body->velocity();
+        if (body->simulated() && std::hypot(v.x, v.y) > kRestSpeed) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+PlaceSavePolicy PlaceKeeping::Policy(World& world) {
+    PlaceSavePolicy p;
+    p.keepsPlace = [](const GameObject& o) { return o.GetComponent<GroundDetect>() != nullptr; };
+    p.inMotion = [&world](const GameObject& o) {
+        const DragAndDropBrimlo* dnd = world.FindObjectOfType<DragAndDropBrimlo>();
+        // An item carried by a moving character moves with it.
+        for (const Transform* t = &o.transform(); t; t = t->parent()) {
+            const GameObject& g = t->gameObject();
+            if (g.GetComponent<GroundDetect>() && MovingItself(world, g, dnd)) return true;
+        }
+        return false;
+    };
+    return p;
+}
+
+bool PlaceKeeping::IsPlace(World& world) {
+    return world.FindObjectOfType<DragAndDropBrimlo>() != nullptr;
+}
+
+void PlaceKeeping::Install(World& world) {
+    world.AddService<WorldSaver>(world, Policy(world), [](World& w) { return IsPlace(w); });
+}
+
+}  // namespace clover

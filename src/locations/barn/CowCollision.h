@@ -1,0 +1,43 @@
+#pragma once
+// A trigger spot of the barn; the name of its object selects what it does with the items that
+// reach it:
+// - "MilkPoint" (the cow): a bucket (tag "Balti") held here fills with milk;
+// - "MilkPouringPoint" (the milk press): a bucket with milk tips over and empties; the press then
+//   has milk (BarnIndoor::isMilkPoured);
+// - "BottlePoint": takes the empty bottle ("EmptyBottleForMilk") for the press
+//   (BarnIndoor::isBottleAvailable);
+// - "EggBtn": takes one egg (any name containing "Egg") for the hatcher;
+// - "TrimmerCollider" (the sheep): a trimmer held here shortens the wool; a pass that leaves the
+//   wool short makes one loose wool item (BarnIndoor::GenerateSheepHair).
+// The bucket carries its own milk level: the alpha of the image on its first child, 0 empty and 1
+// full; its second child is the milk stream (a particle effect).
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace clover {
+
+class BarnIndoor;
+class DragAndDropBrimlo;
+
+class CowCollision : public Component {
+  public:
+    Color tempColor{};  // working copy of the bucket's milk colour; alpha is the level
+    Ref<BarnIndoor> mainScript;
+    Ref<DragAndDropBrimlo> tempDrag;
+    Vec2 tempScale{};  // the wool scale this spot wrote last
+    bool playSound = false;
+
+    static void Describe(TypeBuilder<CowCollision>& b);
+
+    void Awake() override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+    void OnTriggerStay2D(Collider2D& other) override;
+    void OnTriggerExit2D(Collider2D& other) override;
+
+  private:
+    void TakeItem(GameObject& item);
+    void SlideHome(GameObject& item);
+};
+
+}  // namespace clover

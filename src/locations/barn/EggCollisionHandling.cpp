@@ -1,0 +1,48 @@
+#include "locations/barn/EggCollisionHandling.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
+
+namespace clover {
+
+void EggCollisionHandling::Describe(TypeBuilder<EggCollisionHandling>& b) {
+    b.Field("isbusy", &EggCollisionHandling::isbusy)
+        .Field("tempDrag", &EggCollisionHandling::tempDrag);
+}
+
+void EggCollisionHandling::Awake() {
+    if (DragAndDropBrimlo* d = world().FindObjectOfType<DragAndDropBrimlo>())
+        tempDrag = Ref<DragAndDropBrimlo>(d);
+}
+
+void EggCollisionHandling::Update() {
+    if (transform().childCount() == 0) isbusy = false;
+}
+
+void EggCollisionHandling::OnTriggerStay2D(Collider2D& other) {
+    GameObject& egg = other.gameObject();
+    DragAndDropBrimlo* d = tempDrag.Get();
+    if (isbusy || egg.name().find("Egg") == std::string::npos || !d ||
+        d->recenetDropObject.Get() != &egg)
+        return;
+    isbusy = true;
+    if (GroundDetect* g = egg.GetComponent<GroundDetect>()) g->isGrounded = true;
+    if (Body2D* body = egg.GetComponent<Body2D>()) {
+        body->SetGravityScale(0);
+        body->SetVelocity({0, 0});
+    }
+    Transform& t = egg.transform();
+    if (t.childCount() > 0)
+        if (Image* loose = t.GetChild(0)->gameObject().GetComponent<Image>())
+            loose->SetEnabled(false);
+    if (Image* own = egg.GetComponent<Image>()) own->SetEnabled(true);
+    t.SetParent(&transform(), true);
+    if (Tweens* tweens = world().GetService<Tweens>()) tweens->MoveLocal(t, Vec3{0, -22, 0}, 0.2f);
+}
+
+}  // namespace clover

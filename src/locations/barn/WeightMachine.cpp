@@ -1,0 +1,72 @@
+#include "locations/barn/WeightMachine.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "audio/AudioManager.h"
+#include "engine/core/World.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
+
+namespace clover {
+
+void WeightMachine::Describe(TypeBuilder<WeightMachine>& b) {
+    b.Field("weightText", &WeightMachine::weightText)
+        .Field("tempDrag", &WeightMachine::tempDrag)
+        .Op("Weighting", &WeightMachine::Weighting);
+}
+
+void WeightMachine::Awake() {
+    tempDrag = world().FindObjectOfType<DragAndDropBrimlo>();
+}
+
+void WeightMachine::OnTriggerStay2D(Collider2D& other) {
+    const DragAndDropBrimlo* d = tempDrag.Get();
+    GameObject& item = other.gameObject();
+    if (!d || d->draggedObject || d->recenetDropObject.Get() != &item) return;
+    World& w = world();
+    w.log().Trace("Start Weight");
+    // The drop is not claimed: while the item stays the latest drop on the plate this repeats on
+    // every step, and each time it settles at the plate's height again.
+    item.transform().SetParent(&transform(), true);
+    other.SetTrigger(true);
+    if (Body2D* body = item.GetComponent<Body2D>()) {
+        body->SetGravityScale(0);
+        body->SetVelocity({0, 0});
+    }
+    if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->isGrounded = true;
+    if (Tweens* tweens = w.GetService<Tweens>()) tweens->MoveY(item.transform(), 0.0f, kSettleTime);
+}
+
+void WeightMachine::Weighting() {
+    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Clicked");
+    StartRoutine(StartCalculatingWeigth());
+}
+
+// Digits only, rounded to two decimals: 25 → "25", 1.5 → "1.5".
+void WeightMachine::Show(float value) {
+    if (Text* t = weightText.Get()) t->text = fmt::format("{}", std::round(value * 100.0) / 100.0);
+}
+
+Routine WeightMachine::StartCalculatingWeigth() {
+    float weight = 0;
+    const int children = transform().childCount();
+    if (children == 0) {
+        Show(weight);
+        co_return;
+    }
+    weight = static_cast<float>(children) * kWeightPerChild;
+    int counter = 0;
+    do {
+        co_await WaitSeconds{0.001f};
+        Show(static_cast<float>(counter));
+        ++counter;
+    } while (counter < kCountSteps);
+    Show(weight);
+}
+
+}  // namespace clover

@@ -1,0 +1,40 @@
+#pragma once
+// The watering can: a water level shown by a filled image (0 empty to 1 full). Standing in its spot
+// under the running tap it fills (10 s from empty) and, once full, turns the tap off through the
+// yard's controller; tipped over a plant bed it pours (10 s for a full can) with water particles
+// and "Shower". A refill and a pour never run together: each start kills the other's tween, and
+// the level stays wherever a stopped tween left it.
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace clover {
+
+class FarmingView;
+class Image;
+class ParticleSystem;
+
+class WaterCanController : public Component {
+  public:
+    Ref<Image> waterLevelIndicator;  // its fill amount is the level
+    Ref<ParticleSystem> myWaterParticles;
+    Ref<FarmingView> mainScript;
+    bool refilling = false;  // a refill started and not yet ended
+
+    static void Describe(TypeBuilder<WaterCanController>& b);
+
+    void Awake() override;
+
+    void RefillCan();
+    // The level stays where it is.
+    void StopRefillCan();
+    void CusumeWater();
+    void StopCusumeWater();
+
+    float Level() const;
+
+  private:
+    void KillLevelTweens();
+};
+
+}  // namespace clover

@@ -1,0 +1,163 @@
+#include "platform/device/SaveFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+
+namespace clover {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+SaveFolder::SaveFolder(fs::path dataFolder) : folder_(std::move(dataFolder) / kSubfolder) {}
+
+fs::path SaveFolder::FileOf(const std::string& place) const {
+    return folder_ / (place + ".json");
+}
+
+std::string SaveFolder::Describe(const std::string& place) const {
+    return FileOf(place).string();
+}
+
+SaveStorage::ReadResult SaveFolder::Load(const std::string& place, std::string& text,
+                                         std::string& error) {
+    if (!Assets::IsSafeName(place)) {
+        error = fmt::format("\"{}\" is not a place name", place);
+        return ReadResult::Failed;
+    }
+    fs::path file = FileOf(place);
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(file, ec);
+    if (ec || st.type() == fs::file_type::not_found) return ReadResult::Missing;
+    if (st.type() != fs::file_type::regular) {
+        error = "not a regular file";
+        return ReadResult::Failed;
+    }
+    if (fs::file_size(file, ec) > kMaxBytes || ec) {
+        error = ec ? ec.message() : "too big to be a save";
+        return ReadResult::Failed;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (!in && !in.eof()) {
+        error = std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    text = s.str();
+    return ReadResult::Ok;
+}
+
+bool SaveFolder::Save(const std::string& place, const std::string& text, std::string& error) {
+    if (!Assets::IsSafeName(place)) {
+        error = fmt::format("\"{}\" is not a place name", place);
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        error = fmt::format("cannot make {}: {}", folder_.string(), ec.message());
+        return false;
+    }
+    fs::path file = FileOf(place);
+    fs::path temp = file;
+    temp += ".tmp";
+    // A temporary left by a run that was killed mid-write is stale: it goes, and is made anew
+    // exclusively, so a link planted in its place is never followed.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = fmt::format("cannot write {}: {}", temp.string(), std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int saved = errno;
+    ::close(fd);
+    if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        error = fmt::format("cannot write {}: {}", file.string(), std::strerror(saved));
+        return false;
+    }
+    // The rename itself reaches the disk with the folder's entry.
+    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool SaveFolder::SetAside(const std::string& place, std::string& error) {
+    fs::path file = FileOf(place);
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    fs::path aside = file;
+    aside += fmt::format(".damaged-{}", stamp);
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+        aside = file;
+        aside += fmt::format(".damaged-{}-{}", stamp, n);
+    }
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool SaveFolder::ClearAll(std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(folder_, ec)) return true;
+    bool ok = true;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
+        const fs::path& p = e.path();
+        // Only saves and their temporaries; what was set aside stays for a person to look at.
+        std::string name = p.filename().string();
+        bool save = name.ends_with(".json") || name.ends_with(".json.tmp");
+        if (!save) continue;
+        if (::unlink(p.c_str()) != 0) {
+            ok = false;
+            error = fmt::format("cannot remove {}: {}", p.string(), std::strerror(errno));
+        }
+    }
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    return ok;
+}
+
+}  // namespace clover

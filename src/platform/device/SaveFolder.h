@@ -1,0 +1,35 @@
+#pragma once
+// The places' saves on a desktop: FOLDER/places/<place>.json, one file per place. Written
+// atomically (a temporary file opened exclusively and never through a link, flushed to the disk,
+// then renamed over the old save), so a crash at any moment leaves the old save or the new one. A
+// damaged save is renamed aside to <place>.json.damaged-<time> and never written over.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/save/SaveStorage.h"
+
+namespace clover {
+
+class SaveFolder : public SaveStorage {
+  public:
+    static constexpr const char* kSubfolder = "places";
+    // Saves of more than this are refused when read (a place's save is a few tens of kilobytes).
+    static constexpr std::uintmax_t kMaxBytes = 16u << 20;
+
+    explicit SaveFolder(std::filesystem::path dataFolder);
+
+    ReadResult Load(const std::string& place, std::string& text, std::string& error) override;
+    bool Save(const std::string& place, const std::string& text, std::string& error) override;
+    bool SetAside(const std::string& place, std::string& error) override;
+    bool ClearAll(std::string& error) override;
+    std::string Describe(const std::string& place) const override;
+
+    std::filesystem::path FileOf(const std::string& place) const;
+    const std::filesystem::path& folder() const { return folder_; }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace clover

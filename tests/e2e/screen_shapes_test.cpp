@@ -1,0 +1,77 @@
+// Every scene of the game at every screen shape from 4:3 to 21:9: each button, panels opened too,
+// lies wholly on the screen and clear of the top banner's band.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestWorld.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScreenLayout.h"
+
+using namespace clover;
+using namespace clover::test;
+
+namespace {
+
+void Walk(Transform& t, const std::function<void(GameObject&)>& f) {
+    f(t.gameObject());
+    for (Transform* c : t.children()) Walk(*c, f);
+}
+
+std::vector<std::string> Scenes() {
+    Project p = TestProject();
+    std::vector<std::string> out{p.startScene};
+    for (const std::string& s : p.buildList)
+        if (std::filesystem::exists(AssetsDir() + "/scenes/" + s + ".json")) out.push_back(s);
+    return out;
+}
+
+}  // namespace
+
+TEST(ScreenShapes, EveryButtonOfEverySceneLiesOnScreenBelowTheBanner) {
+    const Vec2 shapes[] = {{1024, 768}, {1920, 1080}, {2340, 1080}, {2560, 1080}};
+    for (const std::string& scene : Scenes()) {
+        for (Vec2 shape : shapes) {
+            TestWorld w;
+            w->log().SetTraceOn(false);
+            w->GetService<Input>()->SetScreenSize(shape);
+            ASSERT_TRUE(w->LoadSceneNow(scene).ok) << scene;
+            w.Frames(2);
+            // Open every closed panel (anything hidden that holds a button) to check its buttons
+            // too.
+            std::vector<GameObject*> hidden;
+            for (Transform* root : w->roots())
+                Walk(*root, [&](GameObject& o) {
+                    if (!o.activeSelf()) hidden.push_back(&o);
+                });
+            for (GameObject* o : hidden) o->SetActive(true);
+            w.Frames(1);
+            const UiRect safe = w->GetService<ScreenLayout>()->SafeArea();
+            const float slack = 0.01f;  // world units: one canvas unit
+            int buttons = 0;
+            for (Transform* root : w->roots())
+                Walk(*root, [&](GameObject& o) {
+                    if (!o.activeInHierarchy() || !o.GetComponent<Button>()) return;
+                    const Image* image = o.GetComponent<Image>();
+                    if (!image) return;
+                    ++buttons;
+                    for (Vec2 c : image->WorldCorners()) {
+                        EXPECT_GE(c.x, safe.min.x - slack)
+                            << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
+                        EXPECT_LE(c.x, safe.max.x + slack)
+                            << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
+                        EXPECT_GE(c.y, safe.min.y - slack)
+                            << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
+                        EXPECT_LE(c.y, safe.max.y + slack)
+                            << scene << " " << w->PathOf(&o) << " at " << shape.x << "x" << shape.y;
+                    }
+                });
+            if (scene != "splash" && scene != "loading") {
+                EXPECT_GT(buttons, 0) << scene;
+            }
+        }
+    }
+}

@@ -1,0 +1,165 @@
+// A place's save: what differs from the scene data is collected, put back into a freshly built
+// copy of the place, and a damaged save changes nothing.
+
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "engine/save/PlaceSave.h"
+#include "engine/ui/Image.h"
+
+using namespace clover;
+using namespace clover::test;
+
+namespace {
+
+// Two shelves, a box with two things in it, a lamp picture; "Thing" objects keep their place.
+const char* kPlace = R"({"objects": [
+  {"name": "Room", "children": [
+    {"name": "ShelfA"},
+    {"name": "ShelfB"},
+    {"name": "Box", "children": [
+      {"name": "ThingOne", "components": [{"type": "Image", "sprite": "Apple"}]},
+      {"name": "ThingTwo", "components": [{"type": "Image", "sprite": "Ball"}]}]},
+    {"name": "Lamp", "components": [{"type": "Image", "sprite": "Apple"}]}]}]})";
+
+PlaceSavePolicy Things(std::vector<std::string>* moving = nullptr) {
+    PlaceSavePolicy p;
+    p.keepsPlace = [](const GameObject& o) { return o.name().starts_with("Thing"); };
+    p.inMotion = [moving](const GameObject& o) {
+        return moving && std::find(moving->begin(), moving->end(), o.name()) != moving->end();
+    };
+    return p;
+}
+
+struct Place {
+    TestWorld w{kPlace};
+    PlaceSave save{Things()};
+    Place() { save.Begin(w.world()); }
+    GameObject& operator()(std::string_view path) { return w.Obj(path); }
+};
+
+// What a child did: one thing onto shelf B, the other first in its box, the lamp switched and
+// hidden, a picture turned off.
+void Play(Place& p) {
+    GameObject& one = p("Room/Box/ThingOne");
+    one.transform().SetParent(&p("Room/ShelfB").transform(), false);
+    one.transform().SetLocalPosition(Vec3(12.5f, -3, 0));
+    one.transform().SetLocalScale(Vec3(0.5f, 0.5f, 1));
+    p("Room/Lamp").GetComponent<Image>()->sprite.name = "Ball";
+    p("Room/Lamp").SetActive(false);
+    p("Room/Box/ThingTwo").GetComponent<Image>()->SetEnabled(false);
+}
+
+}  // namespace
+
+TEST(PlaceSave, WhatAChildChangedComesBackInAFreshPlaceAndNothingElseIsWritten) {
+    Place before;
+    EXPECT_TRUE(before.save.Collect(before.w.world(), Json())["objects"].empty());
+    Play(before);
+    Json doc = before.save.Collect(before.w.world(), Json());
+    EXPECT_EQ(doc["objects"].size(), 3u) << doc.dump(1);  // ThingOne, ThingTwo's picture, the lamp
+    EXPECT_FALSE(doc["objects"].contains("Room/ShelfA"));
+
+    // The same place built again from its scene data; the save is read back from its text.
+    Place after;
+    PlaceSave::ApplyReport r = after.save.Apply(after.w.world(), Json::parse(doc.dump()));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.applied, 3);
+    GameObject& one = after("Room/ShelfB/ThingOne");
+    EXPECT_EQ(one.transform().localPosition().x, 12.5f);
+    EXPECT_EQ(one.transform().localScale().x, 0.5f);
+    EXPECT_EQ(after("Room/Box/ThingTwo").transform().GetSiblingIndex(), 0);
+    EXPECT_FALSE(after("Room/Box/ThingTwo").GetComponent<Image>()->enabled());
+    GameObject* lamp = after.w->Find("Room/Lamp");
+    ASSERT_TRUE(lamp);
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_EQ(lamp->GetComponent<Image>()->sprite.name, "Ball");
+    // Saved again at once, the restored place writes the same document.
+    EXPECT_EQ(after.save.Collect(after.w.world(), Json()), doc);
+}
+
+TEST(PlaceSave, ADamagedSaveIsRefusedWholeAndChangesNothing) {
+    Place src;
+    Play(src);
+    Json good = src.save.Collect(src.w.world(), Json());
+    const std::string one = "Room/Box/ThingOne";
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> damage;
+    } cases[] = {
+        {"not an object", [](Json& d) { d = Json::array(); }},
+        {"another format", [](Json& d) { d["format"] = 99; }},
+        {"no format", [](Json& d) { d.erase("format"); }},
+        {"another place", [](Json& d) { d["place"] = "barn"; }},
+        {"objects not an object", [](Json& d) { d["objects"] = 5; }},
+        {"an entry not an object", [&](Json& d) { d["objects"][one] = "x"; }},
+        {"active not a flag", [](Json& d) { d["objects"]["Room/Lamp"]["active"] = 1; }},
+        {"components not an object",
+         [](Json& d) { d["objects"]["Room/Lamp"]["components"] = Json::array(); }},
+        {"a place without its position", [&](Json& d) { d["objects"][one].erase("position"); }},
+        {"a position of words",
+         [&](Json& d) {
+             d["objects"][one]["position"] = {"a", 0, 0};
+         }},
+        {"a position too short",
+         [&](Json& d) {
+             d["objects"][one]["position"] = {1, 2};
+         }},
+        {"a negative order", [&](Json& d) { d["objects"][one]["sibling"] = -1; }},
+        {"a parent that is no path", [&](Json& d) { d["objects"][one]["parent"] = 7; }},
+        {"its own ancestor",
+         [&](Json& d) {
+             d["objects"]["Room/Box/ThingTwo"] = d["objects"][one];
+             d["objects"]["Room/Box/ThingTwo"]["parent"] = one;
+             d["objects"][one]["parent"] = "Room/Box/ThingTwo";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json doc = good;
+        c.damage(doc);
+        Place p;
+        PlaceSave::ApplyReport r = p.save.Apply(p.w.world(), doc);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.empty());
+        EXPECT_TRUE(p.save.Collect(p.w.world(), Json())["objects"].empty()) << "the place changed";
+    }
+}
+
+TEST(PlaceSave, EntriesTheGameNoLongerHasAreDroppedAndNewObjectsKeepTheirSceneValues) {
+    Place src;
+    Play(src);
+    Json doc = src.save.Collect(src.w.world(), Json());
+    doc["objects"]["Room/Gone"] = {{"active", false}};
+    doc["objects"]["Room/Lamp"]["components"]["Image"]["raycastTarget"] = false;  // not kept
+    // A parent the place no longer has: the thing stays where the scene puts it.
+    doc["objects"]["Room/Box/ThingTwo"]["parent"] = "Room/OldCupboard";
+    doc["objects"]["Room/Box/ThingTwo"]["sibling"] = 0;
+    doc["objects"]["Room/Box/ThingTwo"]["position"] = {1, 2, 3};
+    doc["objects"]["Room/Box/ThingTwo"]["rotation"] = {0, 0, 0};
+    doc["objects"]["Room/Box/ThingTwo"]["scale"] = {1, 1, 1};
+
+    Place p;
+    PlaceSave::ApplyReport r = p.save.Apply(p.w.world(), doc);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.dropped, 1);
+    EXPECT_TRUE(p.w.Logged("Saved \"Room/Gone\" of place \"\" matches nothing: dropped"));
+    EXPECT_TRUE(p.w->Find("Room/ShelfB/ThingOne"));
+    EXPECT_TRUE(p.w->Find("Room/Box/ThingTwo"));
+    EXPECT_EQ(p("Room/Box/ThingTwo").transform().localPosition().x, 0.0f);
+}
+
+TEST(PlaceSave, AThingInMidMotionKeepsItsLastRestingEntry) {
+    std::vector<std::string> moving;
+    TestWorld w(kPlace);
+    PlaceSave save(Things(&moving));
+    save.Begin(w.world());
+    w.Obj("Room/Box/ThingOne").transform().SetLocalPosition(Vec3(40, 0, 0));
+    Json rest = save.Collect(w.world(), Json());
+    moving = {"ThingOne"};
+    w.Obj("Room/Box/ThingOne").transform().SetLocalPosition(Vec3(90, 0, 0));
+    Json now = save.Collect(w.world(), rest);
+    EXPECT_EQ(now["objects"]["Room/Box/ThingOne"]["position"][0], 40.0);
+    // Moving with nothing saved before: the scene's place.
+    EXPECT_FALSE(save.Collect(w.world(), Json())["objects"].contains("Room/Box/ThingOne"));
+}
