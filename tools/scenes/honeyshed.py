@@ -11,7 +11,7 @@ from shell_buttons import add_shell_buttons  # noqa: E402
 C = "Canvas"
 SHED = "HoneyShed"  # the controller's object
 # Everything the child plays with lies within x -720..720, the width of a 4:3 screen; items come
-# to rest within x -640..640.
+# to rest within x -655..655.
 HIVE = [-400, 20]
 DOOR = [HIVE[0], HIVE[1] - 50]  # where the bees live; flowers are placed from here too
 TAP = [-190, 0]
@@ -120,7 +120,7 @@ scene = {"name": "honeyshed", "objects": [
     canvas([stretched(deco("Background", "HoneyShedBg", [0, 0])),
             garden, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
             items, bees,
-            {"name": "LowerLeft", "position": [-640, -500]}, {"name": "UpperRight", "position": [640, -300]}]),
+            {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}]),
 ]}
 add_shell_buttons(scene, after="Background")
 write_scene("honeyshed", scene)
