@@ -46,6 +46,15 @@ std::vector<std::string> BuildList() {
     return p.buildList;
 }
 
+// Items a scene uses up by design, by their path as loaded: the shop's bricks become tools.
+ItemInvariant::Options OptionsFor(const std::string& scene) {
+    ItemInvariant::Options o;
+    if (scene == "shop")
+        for (const char* spot : {"BrickSpot1", "BrickSpot2"})
+            o.mayLeave.push_back(std::string("Canvas/Scroll View/Content/") + spot + "/Brick");
+    return o;
+}
+
 std::vector<uint32_t> Seeds() {
     if (kSanitized) return {1, 2};
     return {1, 2, 3};
@@ -70,7 +79,7 @@ class Playground {
         pointer_ = &w_->GetService<Input>()->UseSource<ScriptedPointer>();
         for (LoadScene* travel : w_->FindObjectsOfType<LoadScene>())
             travel->gameObject().SetActive(false);
-        invariant_.emplace(w_.world());
+        invariant_.emplace(w_.world(), OptionsFor(scene_));
     }
     bool loaded() const { return loaded_; }
     ScriptedPointer& pointer() { return *pointer_; }

@@ -26,7 +26,7 @@ TEST(LookScene, DrawsWithoutErrorsAndWritesThePicture) {
     ASSERT_TRUE(r.ok) << r.error;
     // "type" in component data names the component, so the filled pictures are set here.
     for (const char* filled : {"Canvas/Clock Fill", "Canvas/Bar", "Canvas/Big Fill"})
-        w.Obj(filled).GetComponent<Image>()->type = ImageType::Filled;
+        w.Obj(filled).GetComponent<Image>()->imageType = ImageType::Filled;
     w.Frames(90);
     OffscreenTarget target(w.world(), 1920, 1080);
     ASSERT_TRUE(target.ok()) << target.error();

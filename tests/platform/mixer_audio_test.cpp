@@ -118,6 +118,26 @@ TEST_F(MixerFixture, SourcesOwnTheirSoundAndTheirOneShots) {
     EXPECT_TRUE(mixer_->Playing().empty());
 }
 
+// At a change of scene a sound played once that began less than the spared time ago plays on; a
+// loop, and anything older, stops.
+TEST_F(MixerFixture, StoppingSparesARecentSoundPlayedOnceButNeverALoop) {
+    int loop = mixer_->ReserveChannel(), once = mixer_->ReserveChannel(),
+        shot = mixer_->ReserveChannel();
+    mixer_->Advance(10);
+    mixer_->Play(loop, AudioClipRef("Hum"), 1, true);
+    mixer_->Play(once, AudioClipRef("Hum"), 1, false);
+    mixer_->PlayOneShot(shot, AudioClipRef("Hum"), 1);
+    mixer_->Advance(10.2);
+    for (int ch : {loop, once, shot}) mixer_->StopSparing(ch, 0.5);
+    EXPECT_FALSE(mixer_->IsPlaying(loop));
+    EXPECT_TRUE(mixer_->IsPlaying(once));
+    EXPECT_TRUE(mixer_->IsPlaying(shot));
+    mixer_->Advance(10.6);
+    for (int ch : {once, shot}) mixer_->StopSparing(ch, 0.5);
+    EXPECT_FALSE(mixer_->IsPlaying(once));
+    EXPECT_FALSE(mixer_->IsPlaying(shot));
+}
+
 TEST_F(MixerFixture, ChannelsAndThePoolGrowInsteadOfDroppingSounds) {
     int first = mixer_->mixerChannels();
     std::vector<int> sources;

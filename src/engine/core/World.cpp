@@ -424,6 +424,7 @@ GameObject* World::Instantiate(const PrefabRef& prefab, Transform* parent) {
         return nullptr;
     }
     Commit(built.roots, parent, false);
+    for (GameObject* r : built.roots) r->prefabName_ = prefab.name;
     return built.roots.empty() ? nullptr : built.roots.front();
 }
 
