@@ -19,11 +19,13 @@
 #include "items/GroundLimits.h"
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
+#include "locations/barn/AnimalVoice.h"
 #include "locations/barn/BarnIndoor.h"
 #include "locations/barn/BeltMoving.h"
 #include "locations/barn/CowCollision.h"
 #include "locations/barn/EggCollisionHandling.h"
 #include "locations/barn/HenEggsController.h"
+#include "locations/barn/ShutterGateSwitch.h"
 #include "locations/home/CookingHandler.h"
 #include "locations/home/HomeInterior.h"
 #include "locations/farm/FarmingView.h"
@@ -68,6 +70,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<GroundLimits>("GroundLimits");
     registry.Add<NotGround>("NotGround");
     registry.Add<BarnIndoor>("BarnIndoor");
+    registry.Add<AnimalVoice>("AnimalVoice");
+    registry.Add<ShutterGateSwitch>("ShutterGateSwitch");
     registry.Add<BeltMoving>("BeltMoving");
     registry.Add<CowCollision>("CowCollision");
     registry.Add<HenEggsController>("HenEggsController");
