@@ -12,7 +12,9 @@
 #include "characters/ItemPickController.h"
 #include "characters/PanelGridLayout.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/BackToMyPosition.h"
 #include "items/BinColliderHandler.h"
+#include "items/BoxCollisionHandler.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
@@ -29,6 +31,8 @@
 #include "locations/home/CookingHandler.h"
 #include "locations/home/HomeInterior.h"
 #include "locations/farm/FarmingView.h"
+#include "locations/farm/PlantManager.h"
+#include "locations/farm/SeedMachine.h"
 #include "locations/farm/SeedManager.h"
 #include "locations/farm/WaterCanController.h"
 #include "locations/barn/HoneyShedController.h"
@@ -105,6 +109,10 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");
     registry.Add<SeedManager>("SeedManager");
+    registry.Add<SeedMachine>("SeedMachine");
+    registry.Add<PlantManager>("PlantManager");
+    registry.Add<BoxCollisionHandler>("BoxCollisionHandler");
+    registry.Add<BackToMyPosition>("BackToMyPosition");
     // The honey shed and the shop.
     registry.Add<HoneyShedController>("HoneyShedController");
     registry.Add<WeightMachine>("WeightMachine");

@@ -65,3 +65,22 @@ TEST(BarnE2E, TheBallRidesTheBeltIntoThePackingMachineAndComesHome) {
     EXPECT_TRUE(Requested(home, "Play", "ShutterGate"));
     run.Clean();
 }
+
+TEST(BarnE2E, TheShowerWashesTheCowAndTheTrimmerShearsTheSheep) {
+    GameRun run = RunGame("barn-shear", {"barn_shear_and_shower"}, "--scene barn");
+    Json shower = run.Dump("barn-shower.json");
+    EXPECT_LE(Field(shower, kContent + "/Cow/Body/Mud", "Image", "color")[3].get<float>(), 0.01f)
+        << "washed off";
+    EXPECT_TRUE(Requested(shower, "Play", "Shower"));
+    Json shorn = run.Dump("barn-shorn.json");
+    EXPECT_LT(FindObject(shorn, kContent + "/Sheep/Body/Wool")->at("localScale")[0].get<float>(),
+              0.2f);
+    const Json* wool = FindObject(shorn, kContent + "/Items/Wool");
+    ASSERT_NE(wool, nullptr) << "one loose wool item";
+    EXPECT_TRUE(wool->at("components")["GroundDetect"]["isGrounded"].get<bool>()) << "on the floor";
+    EXPECT_TRUE(Field(shorn, "BarnManager", "BarnIndoor", "generateSheepHair").get<bool>())
+        << "growing back";
+    EXPECT_TRUE(Requested(shorn, "Play", "Trimmer"));
+    EXPECT_TRUE(Requested(shorn, "Play", "Sheep"));
+    run.Clean();
+}
