@@ -65,3 +65,48 @@ TEST(BarnE2E, TheBallRidesTheBeltIntoThePackingMachineAndComesHome) {
     EXPECT_TRUE(Requested(home, "Play", "ShutterGate"));
     run.Clean();
 }
+
+TEST(BarnE2E, TheShowerWashesTheCowAndTheTrimmerShearsTheSheep) {
+    GameRun run = RunGame("barn-shear", {"barn_shear_and_shower"}, "--scene barn");
+    Json shower = run.Dump("barn-shower.json");
+    EXPECT_LE(Field(shower, kContent + "/Cow/Body/Mud", "Image", "color")[3].get<float>(), 0.01f)
+        << "washed off";
+    EXPECT_TRUE(Requested(shower, "Play", "Shower"));
+    Json shorn = run.Dump("barn-shorn.json");
+    EXPECT_LT(FindObject(shorn, kContent + "/Sheep/Body/Wool")->at("localScale")[0].get<float>(),
+              0.2f);
+    const Json* wool = FindObject(shorn, kContent + "/Items/Wool");
+    ASSERT_NE(wool, nullptr) << "one loose wool item";
+    EXPECT_TRUE(wool->at("components")["GroundDetect"]["isGrounded"].get<bool>()) << "on the floor";
+    EXPECT_TRUE(Field(shorn, "BarnManager", "BarnIndoor", "generateSheepHair").get<bool>())
+        << "growing back";
+    EXPECT_TRUE(Requested(shorn, "Play", "Trimmer"));
+    EXPECT_TRUE(Requested(shorn, "Play", "Sheep"));
+    run.Clean();
+}
+
+TEST(BarnE2E, LeftMidHatchWithTheMouseHiddenTheBarnIsWholeOnReturn) {
+    GameRun run = RunGame("barn-return", {"barn_leave_and_return"}, "--scene barn --data-dir data");
+    Json left = run.Dump("left.json");
+    ASSERT_EQ(ChildCount(left, kContent + "/Mask"), 1u)
+        << "an egg in the hatcher when the child left";
+    EXPECT_LT(Field(left, kContent + "/Mouse", "Image", "color")[3].get<float>(), 1.0f)
+        << "the mouse hiding";
+    Json back = run.Dump("back.json");
+    EXPECT_EQ(ChildCount(back, kContent + "/Mask"), 0u);
+    EXPECT_EQ(ChildCount(back, kContent + "/ChickPos"), 1u) << "the egg hatched";
+    EXPECT_FALSE(FindObject(back, kContent + "/Hatching")->at("active").get<bool>());
+    EXPECT_FLOAT_EQ(Field(back, kContent + "/Mouse", "Image", "color")[3].get<float>(), 1.0f)
+        << "the mouse is out";
+    EXPECT_TRUE(
+        FindObject(back, kContent + "/Mouse")->at("components")["Button"]["enabled"].get<bool>());
+    EXPECT_FLOAT_EQ(FindObject(back, kContent + "/ShutterGateFrame/ShutterGate")
+                        ->at("localPosition")[1]
+                        .get<float>(),
+                    428.0f)
+        << "the gate still open, as its belt is";
+    EXPECT_TRUE(FindObject(back, kContent + "/ConvarBelt")
+                    ->at("components")["BoxCollider2D"]["enabled"]
+                    .get<bool>());
+    run.Clean();
+}

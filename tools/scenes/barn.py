@@ -127,7 +127,7 @@ def bottle(pos):
 coop = []
 sheep_pos = at(COOP, -560, -160)
 coop.append(animal("Sheep", sheep_pos, "Sheep", "Sheep", (400, 260), [
-    body_part("Wool", "SheepWool", (200, 150), "Sheep"),
+    body_part("Wool", "SheepWool", (208, 160), "Sheep"),
     body_part("Tuft", "SheepTuft", (372, 62), "Sheep"),
     body_part("EyesClosed", "SheepEyesClosed", (379, 118), "Sheep", enabled=False)]))
 coop.append(trigger_spot("TrimmerCollider", at(COOP, -560, -290), 420, 360, [{"type": "CowCollision"}]))
@@ -186,7 +186,9 @@ for k in range(15):
                                    {"type": "BeltMoving", "maxPos": 600, "resetPos": -600, "movingSpeed": 120,
                                     "manager": BARN}]})
 shop.append({"name": "ConvarBelt", "tag": "PickingSpot", "position": belt, "components": [
-    {"type": "BoxCollider2D", "size": [1200, 170], "offset": [0, 50], "isTrigger": True}], "children": stripes})
+    # Off until the gate is fully open.
+    {"type": "BoxCollider2D", "size": [1200, 170], "offset": [0, 50], "isTrigger": True, "enabled": False}],
+    "children": stripes})
 gate_x = belt[0] - 200
 gw, gh = size("ShutterGate")
 shop.append({"name": "ShutterGateFrame", "position": [gate_x, belt[1] - 20 + gh / 2 - 60], "children": [
@@ -201,12 +203,12 @@ shop.append({"name": "PackingMachine", "position": machine, "size": size("Packin
               startSize=40, endSize=90, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0], sprite="Smoke"),
     particles("Stars", [0, 40], rateOverTime=12, startLifetime=0.7, startSpeed=160, spreadAngle=360, startSize=30,
               endSize=6, rotationSpeed=200, sprite="Star")]})
-# The controls: the gate up and down, the belt's switch.
-shop.append(control("GateUpButton", "GateUpButton", at(WORKSHOP, -460, 360), "Pressed",
+# The controls in a row under the belt: the gate up and down, the belt's switch.
+shop.append(control("GateUpButton", "GateUpButton", at(WORKSHOP, -300, -125), "Pressed",
                     components=[{"type": "ShutterGateSwitch", "opens": True}]))
-shop.append(control("GateDownButton", "GateDownButton", at(WORKSHOP, -460, 225), "Pressed",
+shop.append(control("GateDownButton", "GateDownButton", at(WORKSHOP, -160, -125), "Pressed",
                     components=[{"type": "ShutterGateSwitch", "opens": False}]))
-shop.append(control("BeltButton", "BeltButton", at(WORKSHOP, -460, 90), "ConveyerController"))
+shop.append(control("BeltButton", "BeltButton", at(WORKSHOP, -20, -125), "ConveyerController"))
 
 # ---------------------------------------------------------------- the free items
 free = [bucket(at(STABLE, 40, -420)), bottle(at(STABLE, 640, -430)), bottle(at(STABLE, 780, -400)),
