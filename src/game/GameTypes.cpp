@@ -26,6 +26,7 @@
 #include "locations/barn/HenEggsController.h"
 #include "locations/home/CookingHandler.h"
 #include "locations/home/HomeInterior.h"
+#include "locations/home/ShowerHead.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/SeedManager.h"
 #include "locations/farm/WaterCanController.h"
@@ -97,6 +98,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<DoorHandler>("DoorHandler");
     registry.Add<HomeInterior>("HomeInterior");
     registry.Add<CookingHandler>("CookingHandler");
+    registry.Add<ShowerHead>("ShowerHead");
     registry.Add<BinColliderHandler>("BinColliderHandler");
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");
