@@ -68,7 +68,7 @@ int RunProgram(const std::vector<std::string>& args) {
     Script script;
     std::string error;
     fs::path scriptFile = opt.script;
-    if (demo && scriptFile.empty()) scriptFile = fs::path(CLOVER_ASSETS_DIR) / kDemoScript;
+    if (demo && scriptFile.empty()) scriptFile = GameSetup::AssetsFolder() / kDemoScript;
     if (!scriptFile.empty() && !Script::Load(scriptFile, script, error)) return Fail(2, error);
 
     std::unique_ptr<World> world = GameSetup::CreateWorld(config, error);

@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "engine/ads/AdClient.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/core/JsonFile.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/device/Device.h"
 #include "engine/device/SettingsStore.h"
 #include "engine/scene/Persistent.h"
@@ -24,16 +26,47 @@ namespace clover {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The installed data folder, found from the running program's folder; empty when the program runs
+// from its build folder (or the folder cannot be told).
+fs::path InstalledShare() {
+    static const fs::path share = [] {
+        char* base = SDL_GetBasePath();
+        if (!base) return fs::path();
+        fs::path bin(base);
+        SDL_free(base);
+        std::error_code ec;
+        fs::path candidate = (bin / CLOVER_SHARE_FROM_BIN).lexically_normal();
+        return fs::is_regular_file(candidate / "assets" / "project.json", ec) ? candidate
+                                                                              : fs::path();
+    }();
+    return share;
+}
+
+}  // namespace
+
+fs::path GameSetup::AssetsFolder() {
+    fs::path share = InstalledShare();
+    return share.empty() ? fs::path(CLOVER_ASSETS_DIR) : share / "assets";
+}
+
+fs::path GameSetup::SoundFolder() {
+    fs::path share = InstalledShare();
+    return share.empty() ? fs::path(CLOVER_SOUND_DIR) : share / "sounds";
+}
+
 std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::string& error) {
-    fs::path assets =
-        config.assetsDir.empty() ? fs::path(CLOVER_ASSETS_DIR) : fs::path(config.assetsDir);
+    fs::path assets = config.assetsDir.empty() ? AssetsFolder() : fs::path(config.assetsDir);
     Project project;
     if (!Project::Load(assets / "project.json", project, error)) return nullptr;
-    auto world = std::make_unique<World>(std::move(project), Assets(assets, CLOVER_SOUND_DIR));
+    const fs::path sounds = SoundFolder();
+    auto world = std::make_unique<World>(std::move(project), Assets(assets, sounds));
     World& w = *world;
     if (config.consoleLog) w.log().AddConsoleSink();
     w.log().SetCapture(config.captureLog);
     w.log().SetTraceOn(config.trace);
+    w.log().Trace("Assets from {}, sounds from {}", assets.string(), sounds.string());
     if (config.seed) w.random().Seed(*config.seed);
     RegisterEngineTypes(w.types());
     RegisterGameTypes(w.types());
@@ -78,7 +111,8 @@ bool ListsMarker(const Json& object) {
     auto it = object.find("components");
     if (it == object.end() || !it->is_array()) return false;
     return std::any_of(it->begin(), it->end(), [](const Json& c) {
-        return c.is_object() && c.value("type", std::string()) == Persistent::kTypeName;
+        auto type = c.is_object() ? c.find("type") : c.end();
+        return type != c.end() && *type == Persistent::kTypeName;
     });
 }
 
@@ -90,31 +124,39 @@ bool HasPersistentMarker(World& world, const Json& object) {
     if (prefab == object.end() || !prefab->is_string()) return false;
     std::string error;
     const Json* t = world.assets().Json(AssetKind::Prefab, prefab->get<std::string>(), &error);
-    return t && t->is_object() && t->contains("object") && ListsMarker((*t)["object"]);
+    if (!t || !t->is_object()) return false;
+    auto root = t->find("object");
+    return root != t->end() && ListsMarker(*root);
 }
 
 }  // namespace
 
 LoadResult GameSetup::CreateSurvivors(World& world) {
     const std::string& start = world.project().startScene;
+    if (!Assets::IsSafeName(start)) return {false, fmt::format("no scene named \"{}\"", start), {}};
     fs::path file = world.assets().root() / "scenes" / (start + ".json");
+    const std::string fileName = file.filename().string();
     Json data;
     std::string error;
-    if (!ReadJsonFile(file, data, error)) return {false, error, {}};
-    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
-        return {false,
-                fmt::format("{}: expected {{\"objects\": [...]}}", file.filename().string()),
-                {}};
+    if (!ReadJsonFile(file, JsonFileKind::Scene, data, error)) return {false, error, {}};
+    // The whole start scene goes through the scene loader first, detached and then dropped, so a
+    // fault anywhere in it (a survivor's template included) is the loader's one message.
+    {
+        LoadResult whole = SceneLoader(world).Build(data, fileName, SceneLoader::Kind::Scene);
+        if (!whole.ok) return whole;
+        world.Discard(whole.roots);
+    }
     Json survivors = Json::array();
     for (const Json& root : data["objects"]) {
         if (!HasPersistentMarker(world, root)) continue;
         // A survivor that exists already (a second --scene switch) is not built twice.
-        std::string name = root.value("name", std::string());
-        if (!name.empty() && world.Find(name)) continue;
+        std::string name = root["name"].get<std::string>();
+        if (world.Find(name)) continue;
         survivors.push_back(root);
     }
     if (survivors.empty()) return {true, {}, {}};
-    return world.InstantiateJson(Json{{"objects", std::move(survivors)}}, file.filename().string());
+    // Built on their own: a survivor that leans on an object of the start scene is refused here.
+    return world.InstantiateJson(Json{{"objects", std::move(survivors)}}, fileName);
 }
 
 LoadResult GameSetup::OpenScene(World& world, const std::string& scene) {

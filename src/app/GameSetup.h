@@ -4,6 +4,7 @@
 // ones, and the scene to start with.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ struct GameConfig {
 
 class GameSetup {
   public:
+    // Where the game's data is: installed, beside the program (<prefix>/share/clover-farm/assets
+    // and …/sounds, found from the program's own folder); otherwise the build's folders.
+    static std::filesystem::path AssetsFolder();
+    static std::filesystem::path SoundFolder();
+
     // nullptr with the reason when the project cannot be read.
     static std::unique_ptr<World> CreateWorld(const GameConfig& config, std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -48,13 +49,15 @@ bool Tokenize(const std::string& line, std::vector<Token>& out, std::string& err
     return true;
 }
 
-bool Number(const Token& t, float& v) {
+// A number that stays finite as a float and lies within ±limit.
+bool Number(const Token& t, float& v, double limit) {
     if (t.quoted || t.text.empty()) return false;
     char* end = nullptr;
     double d = std::strtod(t.text.c_str(), &end);
-    if (end != t.text.c_str() + t.text.size() || !std::isfinite(d)) return false;
+    if (end != t.text.c_str() + t.text.size() || !std::isfinite(d) || std::fabs(d) > limit)
+        return false;
     v = static_cast<float>(d);
-    return true;
+    return std::isfinite(v);
 }
 
 bool WholeNumber(const Token& t, int& v) {
@@ -74,23 +77,27 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
         return false;
     };
     auto point = [&](size_t at, const char* usage) {
-        if (Number(a[at], c.point.x) && Number(a[at + 1], c.point.y)) return true;
-        error = fmt::format("{} needs a position in world units: {}", name, usage);
+        if (Number(a[at], c.point.x, Script::kMaxCoordinate) &&
+            Number(a[at + 1], c.point.y, Script::kMaxCoordinate))
+            return true;
+        error = fmt::format("{} needs a position in world units (within ±{}): {}", name,
+                            Script::kMaxCoordinate, usage);
         return false;
     };
     if (name == "frames") {
         if (!arity(1, "frames N")) return false;
         c.kind = Kind::Frames;
-        if (!WholeNumber(a[0], c.count) || c.count < 0) {
-            error = fmt::format("frames needs a whole number of frames, 0 or more, got \"{}\"",
-                                a[0].text);
+        if (!WholeNumber(a[0], c.count) || c.count < 0 || c.count > Script::kMaxFrames) {
+            error = fmt::format("frames needs a whole number of frames, 0 to {}, got \"{}\"",
+                                Script::kMaxFrames, a[0].text);
             return false;
         }
     } else if (name == "wait") {
         if (!arity(1, "wait SECONDS")) return false;
         c.kind = Kind::Wait;
-        if (!Number(a[0], c.seconds) || c.seconds < 0) {
-            error = fmt::format("wait needs seconds, 0 or more, got \"{}\"", a[0].text);
+        if (!Number(a[0], c.seconds, Script::kMaxWait) || c.seconds < 0) {
+            error =
+                fmt::format("wait needs seconds, 0 to {}, got \"{}\"", Script::kMaxWait, a[0].text);
             return false;
         }
     } else if (name == "press" || name == "move") {
@@ -174,6 +181,13 @@ bool Script::Parse(const std::string& text, const std::string& fileName, Script&
                    std::string& error) {
     Script s;
     s.file = fileName;
+    // A NUL would cut a file name short where the system reads it.
+    if (size_t nul = text.find('\0'); nul != std::string::npos) {
+        int line = 1 + static_cast<int>(
+                           std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n'));
+        error = fmt::format("{}:{}: a NUL byte; scripts are plain text", fileName, line);
+        return false;
+    }
     std::istringstream in(text);
     std::string line;
     int number = 0;

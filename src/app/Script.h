@@ -16,7 +16,9 @@
 //   dump FILE.json         the state dump
 //   log trace|error        trace lines on or off
 //
-// A fault is "file:line: message"; the whole script is checked before anything runs.
+// A fault is "file:line: message"; the whole script is checked before anything runs. Numbers are
+// checked as the game keeps them (floats that stay finite), frames, waits and positions are
+// bounded, and a NUL byte anywhere refuses the script.
 
 #include <filesystem>
 #include <string>
@@ -54,6 +56,12 @@ struct ScriptCommand {
 };
 
 struct Script {
+    // Bounds of what a line may ask for: an hour of frames at 60 a second, an hour of waiting,
+    // positions far past any scene (which spans about twenty world units).
+    static constexpr int kMaxFrames = 216000;
+    static constexpr double kMaxWait = 3600;
+    static constexpr double kMaxCoordinate = 100000;
+
     std::string file;  // as it appears in messages
     std::vector<ScriptCommand> commands;
 

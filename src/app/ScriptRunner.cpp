@@ -53,7 +53,11 @@ bool ScriptRunner::Step(const Script& script, const ScriptCommand& c, std::strin
             // With the time scale at 0 game time stands still: give up after the same span of real
             // time.
             double realEnd = world.time().realtimeSinceStartup() + c.seconds + 1.0;
-            while (world.time().time() < end && world.time().realtimeSinceStartup() < realEnd)
+            // And never more frames than a script may ask for: a frame time too small to move the
+            // clock must not hang the run.
+            for (int n = 0; n < Script::kMaxFrames && world.time().time() < end &&
+                            world.time().realtimeSinceStartup() < realEnd;
+                 ++n)
                 if (!Frame()) return true;
             return true;
         }

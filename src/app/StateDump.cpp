@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "platform/device/AtomicFile.h"
 
 namespace clover {
 
@@ -96,32 +97,16 @@ OJson StateDump::Build(World& world) {
 
 bool WriteFileReplacing(const std::filesystem::path& file, const std::string& text,
                         std::string& error) {
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = fmt::format("cannot write {} ({})", file.string(), std::strerror(errno));
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = fmt::format("cannot write {} ({})", file.string(), ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (AtomicFile::Write(file, text, AtomicFile::kQuick, why)) return true;
+    error = fmt::format("cannot write {} ({})", file.string(), why);
+    return false;
 }
 
 bool StateDump::Write(World& world, const std::filesystem::path& file, std::string& error) {
-    return WriteFileReplacing(file, Build(world).dump(2) + "\n", error);
+    return WriteFileReplacing(
+        file, Build(world).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+        error);
 }
 
 }  // namespace clover

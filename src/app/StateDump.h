@@ -32,7 +32,8 @@ class StateDump {
     static bool Write(World& world, const std::filesystem::path& file, std::string& error);
 };
 
-// Writes `text` to a temporary file beside `file`, then renames it over `file`.
+// Writes `text` to a new temporary file beside `file`, then renames it over `file`; only ever a
+// regular file (see AtomicFile).
 bool WriteFileReplacing(const std::filesystem::path& file, const std::string& text,
                         std::string& error);
 

@@ -103,8 +103,12 @@ void AudioManager::BgController(bool play) {
 }
 
 void AudioManager::KillAllSounds() {
+    KillAllSoundsSparing(0);
+}
+
+void AudioManager::KillAllSoundsSparing(double seconds) {
     for (size_t i = 1; i < sounds.size(); ++i)
-        if (sounds[i].source) sounds[i].source->Stop();
+        if (sounds[i].source) sounds[i].source->StopSparing(seconds);
 }
 
 void AudioManager::Vibrate() {

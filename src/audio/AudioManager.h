@@ -42,6 +42,10 @@ class AudioManager : public Component {
     void BgController(bool play);
     // Stops every sound but the music.
     void KillAllSounds();
+    // The same at a change of scene: every looping sound stops at once, but a sound played once
+    // that started less than `seconds` ago (the button that was just pressed) is heard to its end.
+    void KillAllSoundsSparing(double seconds);
+    static constexpr double kSceneChangeSpareSeconds = 0.5;
     void Vibrate();
     // Writes the three switches to the settings store, for this run and the next ones.
     void RememberSwitches();

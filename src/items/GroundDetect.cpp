@@ -15,6 +15,7 @@
 #include "items/FridgeColliderController.h"
 #include "items/GroundLimits.h"
 #include "items/LogCutting.h"
+#include "items/ToolMaking.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
 #include "locations/farm/FarmingView.h"
@@ -58,6 +59,7 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Op("RegenerateAfterBin", &GroundDetect::RegenerateAfterBin)
         .Op("RegenerateAfterBin_Custum", &GroundDetect::RegenerateAfterBin_Custum)
         .Op("AnimationCompleted_CutLogInHalf", &GroundDetect::AnimationCompleted_CutLogInHalf)
+        .Op("AnimationCompleted_MakeTool", &GroundDetect::AnimationCompleted_MakeTool)
         .Op("JuiceLayerWorking", &GroundDetect::JuiceLayerWorking);
 }
 
@@ -398,6 +400,8 @@ bool GroundDetect::HammerOnShelfSpot(Collider2D& other) {
 void GroundDetect::AnimationCompleted_CutLogInHalf() {
     LogCutting::CutLogInHalf(*this);
 }
+
+void GroundDetect::AnimationCompleted_MakeTool() { ToolMaking::MakeTool(*this); }
 
 // The watering can set down in its spot under the tap sits down there, and refills when the tap
 // runs. The drop is not claimed, so this repeats while the can stays; the refill guard keeps it to

@@ -69,6 +69,8 @@ class GroundDetect : public Component {
     void RegenerateAfterBin_Custum(int _time);
     // The hammer's clip event at the end of its work on a log (see LogCutting).
     void AnimationCompleted_CutLogInHalf();
+    // The hammer's clip event at the end of its work on a brick in the shop (see ToolMaking).
+    void AnimationCompleted_MakeTool();
     // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
     // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
     void JuiceLayerWorking(int index);

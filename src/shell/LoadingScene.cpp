@@ -47,7 +47,8 @@ void LoadingScene::Start() {
         ComplateLoading();
     }
     if (AudioManager* audio = AudioManager::Instance(world())) {
-        audio->KillAllSounds();
+        // The click that led here ("Clicked", "PlayBtn") is heard to its end; loops stop at once.
+        audio->KillAllSoundsSparing(AudioManager::kSceneChangeSpareSeconds);
         audio->Play("PropellerWings");
     }
 }

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "app/GameSetup.h"
 
 using namespace clover;
@@ -73,5 +79,47 @@ TEST(GameSetup, SceneFaultsAreOneMessage) {
         EXPECT_FALSE(r.ok) << c.scene;
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
         EXPECT_EQ(w->roots().size(), 0u) << c.scene << " " << r.error;  // nothing half-built
+    }
+}
+
+TEST(GameSetup, ASurvivorsTemplateFaultIsTheLoadersMessage) {
+    // A copy of the "survivors" game whose advertising service template is damaged.
+    struct Case {
+        const char* what;
+        const char* adService;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a component type that is not a name",
+         R"({"object": {"name": "Ad Service", "components": [{"type": "Persistent"}, {"type": 5}]}})",
+         "the services that survive scene changes: AdService.json: object \"Ad Service\": each "
+         "component needs a \"type\""},
+        {"not a template", R"({"type": 5})", "template \"AdService\" must be"},
+        {"no object at all", R"({"object": 0})",
+         "the services that survive scene changes: start.json: object \"Ad Service\": template "
+         "\"AdService\" must be"},
+        {"a number past double range", R"({"object": {"name": "Ad Service", "layer": 1e999999}})",
+         "AdService.json: malformed JSON: number overflow"},
+    };
+    namespace fs = std::filesystem;
+    const fs::path source = std::string(CLOVER_TEST_DIR) + "/data/app/survivors";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path copy = fs::temp_directory_path() / fmt::format("clover-survivors-{}", ::getpid());
+        fs::remove_all(copy);
+        fs::copy(source, copy, fs::copy_options::recursive);
+        std::ofstream(copy / "prefabs" / "AdService.json", std::ios::trunc) << c.adService;
+        GameConfig config;
+        config.assetsDir = copy.string();
+        config.consoleLog = false;
+        config.captureLog = true;
+        std::string error;
+        auto w = GameSetup::CreateWorld(config, error);
+        ASSERT_TRUE(w) << error;
+        LoadResult r = GameSetup::OpenScene(*w, "other");
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_EQ(w->roots().size(), 0u) << r.error;
+        fs::remove_all(copy);
     }
 }

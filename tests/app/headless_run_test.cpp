@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,53 @@ TEST_F(HeadlessRun, BadInputExitsWithTwoAndNamesTheFault) {
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+TEST_F(HeadlessRun, DamagedScenesExitWithTwoAndADamagedSettingsFileNeverStopsTheGame) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += R"({"name": "L", "children": [)";
+    deep += R"({"name": "Leaf"})";
+    for (int i = 0; i < 100000; ++i) deep += "]}";
+    Write("deep.json", R"({"objects": [)" + deep + "]}");
+    Write("overflow.json", R"({"objects":[{"name":"A","layer":1e999999}]})");
+    Write(
+        "far.json",
+        R"({"objects": [{"name": "A", "position": [1e39, 0], "components": [{"type": "Body2D"}]}]})");
+    const std::pair<const char*, const char*> scenes[] = {
+        {"deep.json", "deep.json: line 1, column 3443: values nest more than 256 deep"},
+        {"overflow.json", "overflow.json: malformed JSON: number overflow parsing '1e999999'"},
+        {"far.json",
+         "far.json: object \"A\", field \"position\": element 0: 1e+39 is past the range"},
+    };
+    for (auto [file, message] : scenes) {
+        RunResult r = Run(fmt::format("--headless --scene {}", file));
+        EXPECT_EQ(r.code, 2) << file << "\n" << r.output;
+        EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+    }
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json")
+        << R"({"ConsentSet": )" << std::string(100000, '[') << std::string(100000, ']') << "}";
+    RunResult r = Run(
+        fmt::format("--headless --scene '{}' --data-dir data --frames 1", Data("drag_scene.json")));
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("values nest more than 256 deep); kept it as"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(HeadlessRun, DumpsAndPicturesAreWrittenOnlyAsRegularFiles) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0644), 0);
+    const std::string scene = Data("drag_scene.json");
+    RunResult shot = Run(fmt::format("--headless --scene '{}' --screenshot pipe.png", scene));
+    EXPECT_EQ(shot.code, 1) << shot.output;
+    EXPECT_NE(shot.output.find("cannot write pipe.png: it is a device or pipe"), std::string::npos)
+        << shot.output;
+    Write("dump.script", "dump pipe.json\n");
+    RunResult dump = Run(fmt::format("--headless --scene '{}' --script dump.script", scene));
+    EXPECT_EQ(dump.code, 2) << dump.output;
+    EXPECT_NE(dump.output.find("dump.script:1: cannot write"), std::string::npos) << dump.output;
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.png"));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.json"));
 }
 
 TEST_F(HeadlessRun, WithoutADisplayTheBareCommandPlaysTheDemo) {

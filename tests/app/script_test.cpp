@@ -97,6 +97,14 @@ TEST(Script, ErrorsNameTheFileAndLine) {
         {"tap \"Canvas/Open", "no closing \""},
         {"tap \"A\"B", "followed by a space"},
         {"\"A\" tap", "starts with a command"},
+        // Bounded, and checked as the game keeps the numbers.
+        {"frames 216001", "frames needs a whole number of frames, 0 to 216000"},
+        {"frames 4294967297", "frames needs a whole number"},
+        {"wait 1e39", "wait needs seconds, 0 to 3600"},
+        {"wait 3601", "wait needs seconds, 0 to 3600"},
+        {"drag \"Canvas/Apple\" -1e39 0", "drag needs a position in world units (within ±100000)"},
+        {"press 0 1e300", "press needs a position"},
+        {"move 100001 0", "move needs a position"},
     };
     for (const Case& c : cases) {
         Script s;
@@ -106,6 +114,16 @@ TEST(Script, ErrorsNameTheFileAndLine) {
         EXPECT_EQ(error.rfind("t.script:3: ", 0), 0u) << c.line << " -> " << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " -> " << error;
     }
+}
+
+TEST(Script, ANulByteRefusesTheScript) {
+    Script s;
+    std::string error;
+    std::string text = "frames 1\nscreenshot shot";
+    text += '\0';
+    text += ".png\n";
+    EXPECT_FALSE(Script::Parse(text, "t.script", s, error));
+    EXPECT_EQ(error, "t.script:2: a NUL byte; scripts are plain text");
 }
 
 TEST(Script, MissingFileIsAnError) {

@@ -110,3 +110,33 @@ TEST(WorldRemembers, StartingAfreshBehindTheGateForgetsEveryPlace) {
     EXPECT_TRUE(Find(d, kContent + "/Items/Ball")) << "the ball is back among the free items";
     EXPECT_TRUE(Find(d, "Canvas/CharacterPanel/Boy1")) << "the boy is back in the panel";
 }
+
+// The game killed at random moments while it saves the house again and again: the save is always a
+// whole document (the old one or the new one), never a torn one.
+TEST(WorldRemembers, KilledAtRandomMomentsTheHouseSaveIsAlwaysWhole) {
+    Game g;
+    unsigned seed = 11;
+    int whole = 0;
+    for (int round = 0; round < 15; ++round) {
+        seed = seed * 1103515245u + 12345u;
+        // Up to the length of a whole run in the sanitizer build.
+        int ms = 20 + static_cast<int>((seed >> 16) % 700);
+        std::string cmd = "cd '" + g.dir.string() + "' && timeout -s KILL " +
+                          std::to_string(ms / 1000.0) + " '" + CLOVER_BINARY +
+                          "' --headless --data-dir data --scene house --script " +
+                          g.Script("world_remembers_busy") + " > /dev/null 2>&1";
+        (void)std::system(cmd.c_str());
+        fs::path save = g.dir / "data" / "places" / "house.json";
+        if (!fs::exists(save)) continue;
+        std::ifstream in(save);
+        Json doc = Json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << "a torn save after " << ms << " ms";
+        EXPECT_EQ(doc["format"], 1);
+        EXPECT_EQ(doc["place"], "house");
+        ++whole;
+    }
+    EXPECT_GT(whole, 0) << "no run lived long enough to save";
+    // And the game still starts from what was left.
+    g.Run("--scene house --frames 5 --dump after.json");
+    g.Dump("after.json");
+}

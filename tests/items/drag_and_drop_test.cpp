@@ -158,6 +158,7 @@ TEST(DragAndDrop, TrimmerSoundRunsFromPickUpToDropAndTheTowelGoesHome) {
     Vec3 now = f.Obj("Canvas/Items/Towel").transform().localPosition();
     EXPECT_NEAR(now.x, home.x, 1e-3);
     EXPECT_NEAR(now.y, home.y, 1e-3);
+    EXPECT_TRUE(f.Ground("Canvas/Items/Towel").isGrounded) << "at rest at home, not loose";
 }
 
 // A ball lands while another item is dragged: its placement has no dropped item to move. The

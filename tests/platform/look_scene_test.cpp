@@ -19,13 +19,14 @@ TEST(LookScene, DrawsWithoutErrorsAndWritesThePicture) {
     test::TestWorld w;
     Json data;
     std::string error;
-    ASSERT_TRUE(ReadJsonFile(std::string(CLOVER_TEST_DIR) + "/data/render/look.json", data, error))
+    ASSERT_TRUE(ReadJsonFile(std::string(CLOVER_TEST_DIR) + "/data/render/look.json",
+                             JsonFileKind::Scene, data, error))
         << error;
     LoadResult r = w->InstantiateJson(data, "look.json");
     ASSERT_TRUE(r.ok) << r.error;
     // "type" in component data names the component, so the filled pictures are set here.
     for (const char* filled : {"Canvas/Clock Fill", "Canvas/Bar", "Canvas/Big Fill"})
-        w.Obj(filled).GetComponent<Image>()->type = ImageType::Filled;
+        w.Obj(filled).GetComponent<Image>()->imageType = ImageType::Filled;
     w.Frames(90);
     OffscreenTarget target(w.world(), 1920, 1080);
     ASSERT_TRUE(target.ok()) << target.error();

@@ -1,9 +1,16 @@
 // The SDL2_mixer backend on SDL's silent "dummy" sound device: channels per source, one-shots on
-// the pool, what counts as playing, and clips that cannot be played.
+// the pool, what counts as playing, and clips that cannot be played. The dummy device mixes at
+// the real rate on its own thread, so what a test sees must not hang on how fast it gets to run:
+// the tests that look at sounds still playing hold every channel still (a held channel counts as
+// playing and is never used up), and the one that waits for a clip to end waits for the end
+// itself, with a ceiling far past any busy machine.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <fmt/format.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -44,7 +51,12 @@ void WriteWav(const fs::path& file, double seconds) {
 class MixerFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) / "clover_mixer_assets";
+        // A folder of its own: tests run side by side, and one writing these files while another
+        // reads them was the old flake.
+        root_ = fs::path(::testing::TempDir()) /
+                fmt::format("clover_mixer_{}_{}", ::getpid(),
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
         fs::create_directories(root_ / "sounds");
         WriteWav(root_ / "sounds" / "Beep.wav", 0.05);
         WriteWav(root_ / "sounds" / "Hum.wav", 2.0);
@@ -60,7 +72,11 @@ class MixerFixture : public ::testing::Test {
     void TearDown() override {
         mixer_.reset();
         unsetenv("SDL_AUDIODRIVER");
+        std::error_code ec;
+        fs::remove_all(root_, ec);
     }
+    // Every channel that sounds now stays where it is until it is stopped or played again.
+    static void HoldStill() { Mix_Pause(-1); }
 
     fs::path root_;
     std::unique_ptr<Assets> assets_;
@@ -88,6 +104,7 @@ TEST_F(MixerFixture, SourcesOwnTheirSoundAndTheirOneShots) {
     ASSERT_NE(a, b);
     mixer_->Play(a, AudioClipRef("Hum"), 0.5f, true);
     mixer_->PlayOneShot(b, AudioClipRef("Hum"), 1);
+    HoldStill();
     EXPECT_TRUE(mixer_->IsPlaying(a));
     EXPECT_TRUE(mixer_->IsPlaying(b));  // its one-shot counts for it
     EXPECT_EQ(mixer_->Playing().size(), 2u);
@@ -101,14 +118,38 @@ TEST_F(MixerFixture, SourcesOwnTheirSoundAndTheirOneShots) {
     EXPECT_TRUE(mixer_->Playing().empty());
 }
 
+// At a change of scene a sound played once that began less than the spared time ago plays on; a
+// loop, and anything older, stops.
+TEST_F(MixerFixture, StoppingSparesARecentSoundPlayedOnceButNeverALoop) {
+    int loop = mixer_->ReserveChannel(), once = mixer_->ReserveChannel(),
+        shot = mixer_->ReserveChannel();
+    mixer_->Advance(10);
+    mixer_->Play(loop, AudioClipRef("Hum"), 1, true);
+    mixer_->Play(once, AudioClipRef("Hum"), 1, false);
+    mixer_->PlayOneShot(shot, AudioClipRef("Hum"), 1);
+    mixer_->Advance(10.2);
+    for (int ch : {loop, once, shot}) mixer_->StopSparing(ch, 0.5);
+    EXPECT_FALSE(mixer_->IsPlaying(loop));
+    EXPECT_TRUE(mixer_->IsPlaying(once));
+    EXPECT_TRUE(mixer_->IsPlaying(shot));
+    mixer_->Advance(10.6);
+    for (int ch : {once, shot}) mixer_->StopSparing(ch, 0.5);
+    EXPECT_FALSE(mixer_->IsPlaying(once));
+    EXPECT_FALSE(mixer_->IsPlaying(shot));
+}
+
 TEST_F(MixerFixture, ChannelsAndThePoolGrowInsteadOfDroppingSounds) {
     int first = mixer_->mixerChannels();
     std::vector<int> sources;
     for (int i = 0; i < 40; ++i) sources.push_back(mixer_->ReserveChannel());
-    for (int i = 0; i < 40; ++i) mixer_->PlayOneShot(sources[0], AudioClipRef("Hum"), 1);
+    for (int i = 0; i < 40; ++i) {
+        mixer_->PlayOneShot(sources[0], AudioClipRef("Hum"), 1);
+        HoldStill();
+    }
     EXPECT_GT(mixer_->mixerChannels(), first);
     EXPECT_EQ(mixer_->Playing().size(), 40u);
     mixer_->Play(sources[39], AudioClipRef("Hum"), 1, false);
+    HoldStill();
     EXPECT_TRUE(mixer_->IsPlaying(sources[39]));
     EXPECT_EQ(mixer_->Playing().size(), 41u);
     // A released channel is handed out again.
@@ -119,8 +160,8 @@ TEST_F(MixerFixture, ChannelsAndThePoolGrowInsteadOfDroppingSounds) {
 TEST_F(MixerFixture, AShortClipEndsByItself) {
     int ch = mixer_->ReserveChannel();
     mixer_->Play(ch, AudioClipRef("Beep"), 1, false);
-    // 50 ms of sound; the device gets far longer than that to play it.
-    for (int i = 0; i < 100 && mixer_->IsPlaying(ch); ++i) SDL_Delay(20);
+    // 50 ms of sound: whenever the device gets to it, it ends (the ceiling only stops a hang).
+    for (int i = 0; i < 3000 && mixer_->IsPlaying(ch); ++i) SDL_Delay(10);
     EXPECT_FALSE(mixer_->IsPlaying(ch));
 }
 

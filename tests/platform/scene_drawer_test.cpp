@@ -143,7 +143,7 @@ TEST_F(DrawFixture, RadialFillCoversItsShareOfTheRectangle) {
     Build(R"({"name": "Pie", "size": [800, 800],
               "components": [{"type": "Image", "color": "#0000ff", "fillMethod": "Radial360", "fillAmount": 0.3}]})");
     // Set here: "type" in component data names the component type.
-    Obj("Canvas/Pie").GetComponent<Image>()->type = ImageType::Filled;
+    Obj("Canvas/Pie").GetComponent<Image>()->imageType = ImageType::Filled;
     Draw();
     int blue = 0, total = 0;
     for (int y = -390; y <= 390; y += 10)

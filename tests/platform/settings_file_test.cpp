@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TestWorld.h"
+#include "engine/core/JsonFile.h"
 #include "engine/device/SettingsStore.h"
 #include "platform/device/SettingsFile.h"
 
@@ -82,12 +83,33 @@ TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(Files(), std::vector<std::string>{"settings.json"});
 }
 
+TEST_F(SettingsFileTest, ALinkPlantedAsTheTemporaryIsNotWrittenThrough) {
+    std::ofstream(folder / "victim") << "keep me";
+    fs::create_symlink(folder / "victim", folder / "settings.json.tmp");
+    SettingsFile file(folder);
+    std::string error;
+    ASSERT_TRUE(file.Save({{"ConsentSet", 1}}, error)) << error;
+    EXPECT_EQ(Read(folder / "victim"), "keep me");
+    SettingsValues v;
+    ASSERT_TRUE(file.Load(v, error)) << error;
+    EXPECT_EQ(v.at("ConsentSet"), 1);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"settings.json", "victim"}));
+}
+
 TEST_F(SettingsFileTest, DamagedFilesAreKeptAsideAndReported) {
     struct Case {
         const char* name;
         const char* text;
     };
+    // Once made every start crash while the reason was written.
+    static const std::string deep =
+        R"({"ConsentSet": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    static const std::string huge(MaxJsonFileBytes(JsonFileKind::Settings) + 10, ' ');
     const Case cases[] = {
+        {"nested 100,000 deep", deep.c_str()},
+        {"larger than a settings file can be", huge.c_str()},
+        {"past double range", R"({"ConsentSet": 1e999999})"},
+        {"wraps to 1", R"({"ConsentSet": 4294967297})"},
         {"truncated", R"({"ConsentSet": 1, "Vol)"},
         {"garbage", "\x89PNG\r\n\x1a\n garbage"},
         {"empty", ""},

@@ -84,5 +84,33 @@ TEST(SoftwareRasterizer, PlainQuadCoversItsArea) {
     EXPECT_NEAR(blue, 1200, 12);
 }
 
+TEST(SoftwareRasterizer, QuadsPastAnyScreenOrNotANumberDrawNothing) {
+    // Scene data can size a picture 1e30 wide; such quads once overflowed the int pixel bounds.
+    const float nan = std::nanf(""), inf = INFINITY;
+    struct Case {
+        Vec2 origin, u, v;
+    } cases[] = {
+        {{0, 0}, {1e30f, 0}, {0, 100}},   {{-1e30f, 0}, {2e30f, 0}, {0, 100}},
+        {{1e30f, 1e30f}, {3, 0}, {0, 2}}, {{0, 0}, {3e9f, 1}, {1, 3e9f}},
+        {{nan, 0}, {3, 0}, {0, 2}},       {{0, 0}, {inf, 0}, {0, 2}},
+        {{0, 0}, {3, 0}, {0, nan}},
+    };
+    const uint32_t img[6] = {0xff0000ff, 0xff0000ff, 0xff0000ff,
+                             0xff0000ff, 0xff0000ff, 0xff0000ff};
+    RasterImage image{img, 3, 2, 3, true, 1};
+    for (const Case& c : cases) {
+        for (const RasterImage* picture :
+             {static_cast<const RasterImage*>(&image), static_cast<const RasterImage*>(nullptr)}) {
+            Surface target(8, 8);
+            SoftwareRasterizer r(target.s);
+            r.Clear(0x102030);
+            r.Draw(picture, c.origin, c.u, c.v, {0, 0, 1, 1});
+            r.Finish();
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) ASSERT_EQ(target.At(x, y) & 0xffffff, 0x102030u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace clover

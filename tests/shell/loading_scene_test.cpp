@@ -106,6 +106,25 @@ TEST(LoadingScene, LoopingSoundsStopButTheMusicPlaysOnAndThePropellerTurns) {
     EXPECT_TRUE(s.Playing("Music"));
 }
 
+// The button that led to the loading screen is heard to its end; a loop, and a sound from longer
+// ago, stop at once.
+TEST(LoadingScene, TheSoundOfThePressThatLedHereIsHeardToItsEnd) {
+    ShellWorld s;
+    s.Open("splash");
+    s.audio().Play("Tractor");          // looping
+    s.audio().PlaySingleShot("Happy");  // 1.4 s, started 0.6 s before the change
+    s.w.Seconds(0.6f);
+    s.audio().Play("PlayBtn");  // 0.5 s, played once, as the menu's play button does
+    s.w.Frames(1);
+    LoadingScene::sceneInd(s.w.world()) = 2;
+    s.Open("loading");
+    EXPECT_FALSE(s.Playing("Tractor"));
+    EXPECT_FALSE(s.Playing("Happy")) << "started 0.6 s ago: stopped like everything else";
+    EXPECT_TRUE(s.Playing("PlayBtn")) << "just pressed: it plays on";
+    s.w.Seconds(0.5f);
+    EXPECT_FALSE(s.Playing("PlayBtn")) << "and ends by itself";
+}
+
 TEST(LoadingScene, TheTargetIsKeptForALaterPassWithoutANewOne) {
     ShellWorld s;
     s.Open("splash");

@@ -29,7 +29,7 @@ scene = {"name": "busstop", "objects": [
         travel("PlaceHouse", "PlaceHouse", [-380, 110], [420.0, 420.0], HOUSE_INDEX),
         # The honey shed and the shop, side by side along the pavement.
         travel("PlaceHoneyShed", "PlaceHoneyShed", [-170, -350], [300.0, 300.0], HONEY_SHED_INDEX),
-        # travel("PlaceShop", "PlaceShop", [170, -350], [300.0, 300.0], SHOP_INDEX),
+        travel("PlaceShop", "PlaceShop", [170, -350], [300.0, 300.0], SHOP_INDEX),
         anchored(travel("HomeButton", "HomeButton", [-840, 420], [160.0, 160.0], MENU_INDEX), "top-left")]}]}
 
 if __name__ == "__main__":

@@ -42,9 +42,7 @@ bool OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, std::st
 }
 
 bool ReadTime(const Json& j, float& out) {
-    if (!j.is_number()) return false;
-    out = j.get<float>();
-    return out >= 0;
+    return JsonToFloat(j, out) && out >= 0;
 }
 
 class Reader {
@@ -115,18 +113,24 @@ class Reader {
 
     bool KeyValue(const Json& v, ClipTrack& t, const std::string& at, const std::string& prop) {
         if (IsVector(t.property)) {
+            float f[3] = {0, 0, 0};
             if (!v.is_array() || v.size() < 2 || v.size() > 3 ||
                 !std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); }))
                 return Fail(at, fmt::format("a {} is [x, y] or [x, y, z]", prop));
+            std::string why;
+            for (size_t i = 0; i < v.size(); ++i)
+                if (!JsonToFloat(v[i], f[i], &why)) return Fail(at, why);
             const bool z = v.size() == 3;
             if (!t.numbers.empty() && z != t.hasZ)
                 return Fail(at, "every key of a track has the same number of values");
             t.hasZ = z;
-            t.numbers.push_back(
-                {v[0].get<float>(), v[1].get<float>(), z ? v[2].get<float>() : 0.0f});
+            t.numbers.push_back({f[0], f[1], f[2]});
         } else if (IsNumber(t.property)) {
+            float f = 0;
+            std::string why;
             if (!v.is_number()) return Fail(at, fmt::format("a {} is a number", prop));
-            t.numbers.push_back({v.get<float>(), 0, 0});
+            if (!JsonToFloat(v, f, &why)) return Fail(at, why);
+            t.numbers.push_back({f, 0, 0});
         } else if (t.property == ClipProperty::Sprite) {
             if (v.is_null()) {
                 t.texts.emplace_back();
@@ -158,12 +162,19 @@ class Reader {
         e.operation = j["operation"].get<std::string>();
         if (j.contains("argument")) {
             const Json& a = j["argument"];
+            int whole = 0;
+            float number = 0;
+            std::string why;
             if (a.is_boolean())
                 e.argument = a.get<bool>();
+            else if (a.is_number_integer() && !JsonToInt(a, whole, &why))
+                return Fail(where, "\"argument\": " + why);
             else if (a.is_number_integer())
-                e.argument = a.get<int>();
+                e.argument = whole;
+            else if (a.is_number() && !JsonToFloat(a, number, &why))
+                return Fail(where, "\"argument\": " + why);
             else if (a.is_number())
-                e.argument = a.get<float>();
+                e.argument = number;
             else if (a.is_string())
                 e.argument = a.get<std::string>();
             else if (!a.is_null())
@@ -193,6 +204,16 @@ Vec3 ClipTrack::NumberAt(float t) const {
 
 bool AnimationClip::Parse(const Json& data, AnimationClip& out, std::string& error,
                           const Assets* assets) {
+    std::string what;
+    bool ok = false;
+    if (!GuardJson([&] { return ok = ParseChecked(data, out, error, assets); }, what) && !ok &&
+        error.empty())
+        error = what;
+    return ok;
+}
+
+bool AnimationClip::ParseChecked(const Json& data, AnimationClip& out, std::string& error,
+                                 const Assets* assets) {
     Reader r(error, assets);
     std::string unknown;
     if (!data.is_object()) return r.Fail("", "a clip is an object with \"tracks\" and \"events\"");

@@ -76,6 +76,10 @@ class AnimationClip {
     // the track, key or event of the first fault.
     static bool Parse(const Json& data, AnimationClip& out, std::string& error,
                       const Assets* assets = nullptr);
+
+  private:
+    static bool ParseChecked(const Json& data, AnimationClip& out, std::string& error,
+                             const Assets* assets);
 };
 
 }  // namespace clover

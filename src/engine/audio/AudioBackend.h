@@ -28,7 +28,11 @@ class AudioBackend {
     // The clip once, over whatever plays (the channel's own sound keeps playing).
     virtual void PlayOneShot(int channel, const AudioClipRef& clip, float volume) = 0;
     // Ends the channel's sound and its one-shots.
-    virtual void Stop(int channel) = 0;
+    void Stop(int channel) { StopSparing(channel, 0); }
+    // Ends the channel's looping sound at once, and whatever else of it started `seconds` or more
+    // ago; a sound played once that began more recently plays to its end (a button's sound across
+    // a change of scene).
+    virtual void StopSparing(int channel, double seconds) = 0;
     virtual bool IsPlaying(int channel) const = 0;
     // Volume 0..1 of the channel's own sound (one-shots keep the volume they started with).
     virtual void SetVolume(int channel, float volume) = 0;

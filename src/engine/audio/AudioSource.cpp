@@ -45,8 +45,12 @@ void AudioSource::PlayOneShot(const AudioClipRef& shot, float volumeScale) {
 }
 
 void AudioSource::Stop() {
+    StopSparing(0);
+}
+
+void AudioSource::StopSparing(double seconds) {
     int ch = Channel();
-    if (ch >= 0) System()->Stop(ch, clip.name);
+    if (ch >= 0) System()->Stop(ch, clip.name, seconds);
 }
 
 bool AudioSource::isPlaying() const {

@@ -35,6 +35,9 @@ class AudioSource : public Component {
     void PlayOneShot(const AudioClipRef& shot, float volumeScale = 1);
     // Ends the clip and this source's one-shots.
     void Stop();
+    // Ends a looping clip at once and what else started `seconds` or more ago; a sound played once
+    // that began more recently plays to its end.
+    void StopSparing(double seconds);
     // The clip or one of this source's one-shots sounds now.
     bool isPlaying() const;
 

@@ -40,9 +40,9 @@ void AudioSystem::PlayOneShot(int channel, const AudioClipRef& clip, float volum
     backend_->PlayOneShot(channel, clip, volume);
 }
 
-void AudioSystem::Stop(int channel, const std::string& clipName) {
+void AudioSystem::Stop(int channel, const std::string& clipName, double spareSeconds) {
     Record("Stop", clipName);
-    backend_->Stop(channel);
+    backend_->StopSparing(channel, spareSeconds);
 }
 
 int AudioSystem::CountRequests(const std::string& kind, const std::string& name) const {

@@ -38,7 +38,8 @@ class AudioSystem : public Service {
     // line ("Sound clip \"X\" cannot be played: ...") and play as silence of the default length.
     void Play(int channel, const AudioClipRef& clip, float volume, bool loop);
     void PlayOneShot(int channel, const AudioClipRef& clip, float volume);
-    void Stop(int channel, const std::string& clipName);
+    // `spareSeconds`: see AudioBackend::StopSparing (0 ends everything of the channel).
+    void Stop(int channel, const std::string& clipName, double spareSeconds = 0);
 
     const std::vector<AudioRequest>& requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }

@@ -74,6 +74,7 @@ int SimulatedAudio::ReserveChannel() {
 
 void SimulatedAudio::ReleaseChannel(int channel) {
     channels_.erase(channel);
+    shots_.Take(channel);
 }
 
 SimulatedAudio::Channel* SimulatedAudio::Find(int channel) {
@@ -91,22 +92,26 @@ void SimulatedAudio::Play(int channel, const AudioClipRef& clip, float volume, b
         c->main = Voice{clip.name, now_, ClipLength(clip), volume, loop};
 }
 
-void SimulatedAudio::PlayOneShot(int channel, const AudioClipRef& clip, float volume) {
-    if (Channel* c = Find(channel))
-        c->shots.push_back(Voice{clip.name, now_, ClipLength(clip), volume, false});
+void SimulatedAudio::PlayOneShot(int channel, const AudioClipRef& clip, float /*volume*/) {
+    if (Find(channel)) shots_.Add({channel, nextVoice_++, clip.name, now_, ClipLength(clip)});
 }
 
-void SimulatedAudio::Stop(int channel) {
-    if (Channel* c = Find(channel)) *c = {};
+void SimulatedAudio::StopSparing(int channel, double seconds) {
+    Channel* c = Find(channel);
+    if (!c) return;
+    if (c->main && (c->main->loop || now_ - c->main->start >= seconds)) c->main.reset();
+    shots_.Take(channel, now_ - seconds);
+}
+
+OneShots::Sounding SimulatedAudio::ShotSounding() const {
+    return [this](const OneShots::Shot& s) { return now_ < s.start + s.length; };
 }
 
 bool SimulatedAudio::IsPlaying(int channel) const {
     const Channel* c = Find(channel);
     if (!c) return false;
     if (c->main && c->main->Sounding(now_)) return true;
-    for (const Voice& v : c->shots)
-        if (v.Sounding(now_)) return true;
-    return false;
+    return shots_.AnySounding(channel, ShotSounding());
 }
 
 void SimulatedAudio::SetVolume(int channel, float volume) {
@@ -131,19 +136,16 @@ float SimulatedAudio::Volume(int channel) const {
 
 void SimulatedAudio::Advance(double realTime) {
     now_ = realTime;
-    for (auto& [id, c] : channels_) {
+    for (auto& [id, c] : channels_)
         if (c.main && !c.main->Sounding(now_)) c.main.reset();
-        std::erase_if(c.shots, [this](const Voice& v) { return !v.Sounding(now_); });
-    }
+    shots_.Expire(ShotSounding());
 }
 
 std::vector<std::string> SimulatedAudio::Playing() const {
     std::vector<std::string> out;
-    for (const auto& [id, c] : channels_) {
+    for (const auto& [id, c] : channels_)
         if (c.main && c.main->Sounding(now_)) out.push_back(c.main->clip);
-        for (const Voice& v : c.shots)
-            if (v.Sounding(now_)) out.push_back(v.clip);
-    }
+    shots_.AppendSounding(out, ShotSounding());
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/OneShots.h"
 
 namespace clover {
 
@@ -27,7 +28,7 @@ class SimulatedAudio : public AudioBackend {
     void ReleaseChannel(int channel) override;
     void Play(int channel, const AudioClipRef& clip, float volume, bool loop) override;
     void PlayOneShot(int channel, const AudioClipRef& clip, float volume) override;
-    void Stop(int channel) override;
+    void StopSparing(int channel, double seconds) override;
     bool IsPlaying(int channel) const override;
     void SetVolume(int channel, float volume) override;
     void SetLoop(int channel, bool loop) override;
@@ -53,8 +54,8 @@ class SimulatedAudio : public AudioBackend {
     };
     struct Channel {
         std::optional<Voice> main;
-        std::vector<Voice> shots;
     };
+    OneShots::Sounding ShotSounding() const;
     Channel* Find(int channel);
     const Channel* Find(int channel) const;
 
@@ -63,6 +64,8 @@ class SimulatedAudio : public AudioBackend {
     int nextChannel_ = 0;
     std::map<int, Channel> channels_;
     std::map<std::string, double> lengths_;
+    OneShots shots_;
+    int nextVoice_ = 0;
 };
 
 }  // namespace clover

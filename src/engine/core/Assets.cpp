@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <cctype>
 #include <sstream>
 
 #include "engine/core/JsonFile.h"
@@ -36,30 +36,39 @@ std::optional<float> SvgLength(const std::string& tag, const char* attr) {
 
 }  // namespace
 
-Assets::Assets(fs::path root, fs::path soundDir) : root_(std::move(root)), soundDir_(std::move(soundDir)) {
+Assets::Assets(fs::path root, fs::path soundDir)
+    : root_(std::move(root)), soundDir_(std::move(soundDir)) {
     std::error_code ec;
     fs::path canon = fs::weakly_canonical(root_, ec);
     if (!ec) root_ = canon;
     if (soundDir_.empty()) soundDir_ = root_ / "sounds";
+    canon = fs::weakly_canonical(soundDir_, ec);
+    if (!ec) soundDir_ = canon;
 }
 
 bool Assets::IsSafeName(const std::string& name) {
-    if (name.empty() || name.size() > 200 || name.front() == '/' || name.front() == '.') return false;
+    if (name.empty() || name.size() > 200 || name.front() == '/' || name.front() == '.')
+        return false;
     for (char ch : name) {
-        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                  ch == '_' || ch == '-' || ch == ' ' || ch == '/' || ch == '.';
+        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                  (ch >= '0' && ch <= '9') || ch == '_' || ch == '-' || ch == ' ' || ch == '/' ||
+                  ch == '.';
         if (!ok) return false;
     }
     return name.find("..") == std::string::npos && name.find("//") == std::string::npos;
 }
 
-std::optional<fs::path> Assets::Inside(const fs::path& p) const {
+std::optional<fs::path> Assets::Within(const fs::path& folder, const fs::path& p) {
     std::error_code ec;
     fs::path canon = fs::weakly_canonical(p.is_absolute() ? p : fs::current_path() / p, ec);
     if (ec) return std::nullopt;
-    auto rel = canon.lexically_relative(root_);
+    auto rel = canon.lexically_relative(folder);
     if (rel.empty() || *rel.begin() == "..") return std::nullopt;
     return canon;
+}
+
+std::optional<fs::path> Assets::Inside(const fs::path& p) const {
+    return Within(root_, p);
 }
 
 std::optional<fs::path> Assets::Resolve(AssetKind kind, const std::string& name,
@@ -71,26 +80,43 @@ std::optional<fs::path> Assets::Resolve(AssetKind kind, const std::string& name,
     if (!IsSafeName(name))
         return fail(fmt::format("{} name \"{}\" is not a plain name inside the assets folder",
                                 AssetKindName(kind), name));
-    std::vector<fs::path> candidates;
+    // Each place an asset may be, and the folder it must really lie in (empty: a system folder).
+    struct Candidate {
+        fs::path file;
+        const fs::path* folder;
+    };
+    std::vector<Candidate> candidates;
     switch (kind) {
         case AssetKind::Sprite:
-            candidates = {root_ / "sprites" / (name + ".svg"), root_ / "sprites" / (name + ".png")};
+            candidates = {{root_ / "sprites" / (name + ".svg"), &root_},
+                          {root_ / "sprites" / (name + ".png"), &root_}};
             break;
         case AssetKind::AudioClip:
             // The built WAV, or failing that the recipe it is built from (a fresh checkout).
-            candidates = {soundDir_ / (name + ".wav"), root_ / "sounds" / (name + ".wav"),
-                          root_ / "sounds" / (name + ".json")};
+            candidates = {{soundDir_ / (name + ".wav"), &soundDir_},
+                          {root_ / "sounds" / (name + ".wav"), &root_},
+                          {root_ / "sounds" / (name + ".json"), &root_}};
             break;
-        case AssetKind::AnimationClip: candidates = {root_ / "clips" / (name + ".json")}; break;
-        case AssetKind::Prefab: candidates = {root_ / "prefabs" / (name + ".json")}; break;
+        case AssetKind::AnimationClip:
+            candidates = {{root_ / "clips" / (name + ".json"), &root_}};
+            break;
+        case AssetKind::Prefab:
+            candidates = {{root_ / "prefabs" / (name + ".json"), &root_}};
+            break;
         case AssetKind::Font:
-            candidates.push_back(root_ / "fonts" / (name + ".ttf"));
-            for (auto& d : SystemFontDirs()) candidates.push_back(d / (name + ".ttf"));
+            candidates.push_back({root_ / "fonts" / (name + ".ttf"), &root_});
+            for (auto& d : SystemFontDirs()) candidates.push_back({d / (name + ".ttf"), nullptr});
             break;
     }
+    // A link that leads out of the asset's folder is refused, not followed.
     std::error_code ec;
-    for (auto& c : candidates)
-        if (fs::is_regular_file(c, ec)) return c;
+    for (auto& c : candidates) {
+        if (!fs::is_regular_file(c.file, ec)) continue;
+        if (!c.folder) return c.file;
+        if (auto real = Within(*c.folder, c.file)) return real;
+        return fail(
+            fmt::format("{} \"{}\" leads outside the assets folder", AssetKindName(kind), name));
+    }
     return fail(fmt::format("{} \"{}\" not found", AssetKindName(kind), name));
 }
 
@@ -101,7 +127,9 @@ const nlohmann::json* Assets::Json(AssetKind kind, const std::string& name, std:
     if (!file) return nullptr;
     auto j = std::make_shared<nlohmann::json>();
     std::string err;
-    if (!ReadJsonFile(*file, *j, err)) {
+    const JsonFileKind fileKind =
+        kind == AssetKind::AnimationClip ? JsonFileKind::Clip : JsonFileKind::Template;
+    if (!ReadJsonFile(*file, fileKind, *j, err)) {
         if (error) *error = err;
         return nullptr;
     }
@@ -120,7 +148,8 @@ std::optional<Vec2> Assets::SpriteSize(const std::string& name) {
         if (file->extension() == ".png") {
             if (head.size() >= 24) {
                 auto be32 = [&](size_t at) {
-                    return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
+                    return (uint32_t(uint8_t(head[at])) << 24) |
+                           (uint32_t(uint8_t(head[at + 1])) << 16) |
                            (uint32_t(uint8_t(head[at + 2])) << 8) | uint32_t(uint8_t(head[at + 3]));
                 };
                 size = Vec2{float(be32(16)), float(be32(20))};

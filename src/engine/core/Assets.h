@@ -15,7 +15,7 @@
 namespace clover {
 
 class Assets {
-public:
+  public:
     // soundDir holds the WAV files built from the recipes in assets/sounds.
     explicit Assets(std::filesystem::path root, std::filesystem::path soundDir = {});
 
@@ -25,7 +25,7 @@ public:
     // The file of an asset, or nothing with a reason: unsafe name or missing file.
     std::optional<std::filesystem::path> Resolve(AssetKind kind, const std::string& name,
                                                  std::string* error = nullptr) const;
-    // A path inside the assets folder (scene files given by the user), or nothing.
+    // The real path of `p` (links followed) when it lies inside the assets folder, or nothing.
     std::optional<std::filesystem::path> Inside(const std::filesystem::path& p) const;
 
     // Templates and clips: the parsed file, cached. nullptr with a message when it cannot be read.
@@ -35,7 +35,10 @@ public:
 
     static bool IsSafeName(const std::string& name);
 
-private:
+  private:
+    static std::optional<std::filesystem::path> Within(const std::filesystem::path& folder,
+                                                       const std::filesystem::path& p);
+
     std::filesystem::path root_;
     std::filesystem::path soundDir_;
     std::map<std::string, std::shared_ptr<nlohmann::json>> jsonCache_;

@@ -14,6 +14,7 @@
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -31,7 +32,9 @@ template <class E>
 struct EnumTraits;
 
 template <class E>
-concept DescribedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::members; };
+concept DescribedEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::members;
+};
 
 std::string JsonTypeName(const Json& j);
 
@@ -51,15 +54,9 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static bool Read(const Json& j, int& v, LoadContext& c) {
-        if (j.is_number_integer()) {
-            v = j.get<int>();
-            return true;
-        }
-        if (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>())) {
-            v = static_cast<int>(j.get<double>());
-            return true;
-        }
-        return c.Fail("expected a whole number, got " + JsonTypeName(j));
+        std::string why;
+        if (!j.is_number()) return c.Fail("expected a whole number, got " + JsonTypeName(j));
+        return JsonToInt(j, v, &why) || c.Fail(why);
     }
     static Json Write(int v, const DumpContext&) { return v; }
 };
@@ -67,9 +64,9 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static bool Read(const Json& j, float& v, LoadContext& c) {
+        std::string why;
         if (!j.is_number()) return c.Fail("expected a number, got " + JsonTypeName(j));
-        v = j.get<float>();
-        return true;
+        return JsonToFloat(j, v, &why) || c.Fail(why);
     }
     static Json Write(float v, const DumpContext&) { return v; }
 };
@@ -118,9 +115,11 @@ struct Codec<Color> {
 template <DescribedEnum E>
 struct Codec<E> {
     static bool Read(const Json& j, E& v, LoadContext& c) {
+        int number = 0;
+        const bool whole = j.is_number_integer() && JsonToInt(j, number);
         for (const EnumMember& m : EnumTraits<E>::members) {
-            if ((j.is_string() && j.get<std::string>() == m.name) ||
-                (j.is_number_integer() && j.get<int>() == m.value)) {
+            if ((j.is_string() && j.get_ref<const std::string&>() == m.name) ||
+                (whole && number == m.value)) {
                 v = static_cast<E>(m.value);
                 return true;
             }
@@ -128,7 +127,7 @@ struct Codec<E> {
         std::string names;
         for (const EnumMember& m : EnumTraits<E>::members)
             names += (names.empty() ? "" : ", ") + std::string(m.name);
-        return c.Fail(fmt::format("expected one of {}, got {}", names, j.dump()));
+        return c.Fail(fmt::format("expected one of {}, got {}", names, JsonShort(j)));
     }
     static Json Write(E v, const DumpContext&) {
         for (const EnumMember& m : EnumTraits<E>::members)
@@ -145,7 +144,8 @@ struct Codec<AssetRef<K>> {
             return true;
         }
         if (!j.is_string())
-            return c.Fail(fmt::format("expected a {} name, got {}", AssetKindName(K), JsonTypeName(j)));
+            return c.Fail(
+                fmt::format("expected a {} name, got {}", AssetKindName(K), JsonTypeName(j)));
         std::string name = j.get<std::string>();
         if (!name.empty() && !c.CheckAsset(K, name)) return false;
         v.name = std::move(name);
@@ -183,7 +183,8 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
                 return true;
             }
             T* comp = o->GetComponent<T>();
-            if (!comp) return ctx.Fail(fmt::format("object \"{}\" has no such component", o->name()));
+            if (!comp)
+                return ctx.Fail(fmt::format("object \"{}\" has no such component", o->name()));
             *slot = Ref<T>(comp);
             return true;
         });
@@ -224,27 +225,28 @@ struct RecordFieldInfo {
 
 template <class R>
 class RecordBuilder {
-public:
+  public:
     explicit RecordBuilder(std::vector<RecordFieldInfo>& fields) : fields_(fields) {}
     template <class M>
     RecordBuilder& Field(const char* name, M R::*member) {
-        fields_.push_back(
-            {name,
-             [member](void* r, const Json& j, LoadContext& c) {
-                 return Codec<M>::Read(j, static_cast<R*>(r)->*member, c);
-             },
-             [member](const void* r, const DumpContext& d) {
-                 return Codec<M>::Write(static_cast<const R*>(r)->*member, d);
-             }});
+        fields_.push_back({name,
+                           [member](void* r, const Json& j, LoadContext& c) {
+                               return Codec<M>::Read(j, static_cast<R*>(r)->*member, c);
+                           },
+                           [member](const void* r, const DumpContext& d) {
+                               return Codec<M>::Write(static_cast<const R*>(r)->*member, d);
+                           }});
         return *this;
     }
 
-private:
+  private:
     std::vector<RecordFieldInfo>& fields_;
 };
 
 template <class R>
-concept DescribedRecord = std::is_class_v<R> && requires(RecordBuilder<R>& b) { R::Describe(b); };
+concept DescribedRecord = std::is_class_v<R> && requires(RecordBuilder<R>& b) {
+    R::Describe(b);
+};
 
 template <class R>
 const std::vector<RecordFieldInfo>& RecordFields() {
@@ -265,8 +267,12 @@ Json WriteRecord(const std::vector<RecordFieldInfo>& fields, const void* record,
 
 template <DescribedRecord R>
 struct Codec<R> {
-    static bool Read(const Json& j, R& v, LoadContext& c) { return ReadRecord(RecordFields<R>(), &v, j, c); }
-    static Json Write(const R& v, const DumpContext& d) { return WriteRecord(RecordFields<R>(), &v, d); }
+    static bool Read(const Json& j, R& v, LoadContext& c) {
+        return ReadRecord(RecordFields<R>(), &v, j, c);
+    }
+    static Json Write(const R& v, const DumpContext& d) {
+        return WriteRecord(RecordFields<R>(), &v, d);
+    }
 };
 
 }  // namespace clover

@@ -42,6 +42,8 @@ public:
     bool destroyPending() const { return destroyPending_; }
     // Survives scene changes (the services).
     bool persistent() const { return persistent_; }
+    // The template this object is a copy of, when it was copied while playing (World::Instantiate).
+    const std::string& prefabName() const { return prefabName_; }
 
     template <class T>
     T* GetComponent() const {
@@ -97,6 +99,7 @@ private:
     bool activeInHierarchy_ = false;  // true once placed in an active scene tree
     bool destroyPending_ = false;
     bool persistent_ = false;
+    std::string prefabName_;
     bool inScene_ = false;  // false while a load is still building it
     size_t storeIndex_ = 0;  // position in the world's object store
     Transform transform_;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -30,8 +31,17 @@ int Project::BuildIndexOf(const std::string& sceneName) const {
 
 bool Project::Load(const std::filesystem::path& file, Project& out, std::string& error) {
     nlohmann::json j;
-    if (!ReadJsonFile(file, j, error)) return false;
+    if (!ReadJsonFile(file, JsonFileKind::Project, j, error)) return false;
     const std::string f = file.filename().string();
+    std::string what;
+    bool ok = false;
+    if (!GuardJson([&] { return ok = Read(j, f, out, error); }, what) && !ok && error.empty())
+        error = fmt::format("{}: {}", f, what);
+    return ok;
+}
+
+bool Project::Read(const nlohmann::json& j, const std::string& f, Project& out,
+                   std::string& error) {
     auto fail = [&](const std::string& field, const std::string& msg) {
         error = fmt::format("{}: field \"{}\": {}", f, field, msg);
         return false;
@@ -54,29 +64,33 @@ bool Project::Load(const std::filesystem::path& file, Project& out, std::string&
                 p.buildList.push_back(s.get<std::string>());
             }
         } else if (k == "referenceResolution") {
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                return fail(k, "expected [width, height]");
-            p.referenceResolution = {v[0].get<float>(), v[1].get<float>()};
+            float w = 0, h = 0;
+            if (!v.is_array() || v.size() != 2 || !JsonToFloat(v[0], w) || !JsonToFloat(v[1], h) ||
+                w < 1 || h < 1 || w > 100000 || h > 100000)
+                return fail(k, "expected [width, height] in pixels (1 to 100000)");
+            p.referenceResolution = {w, h};
         } else if (k == "canvasUnitsPerWorldUnit") {
-            if (!v.is_number() || v.get<float>() <= 0) return fail(k, "expected a positive number");
-            p.canvasUnitsPerWorldUnit = v.get<float>();
+            float units = 0;
+            if (!JsonToFloat(v, units) || units <= 0) return fail(k, "expected a positive number");
+            p.canvasUnitsPerWorldUnit = units;
         } else if (k == "layers") {
             if (!v.is_object()) return fail(k, "expected {\"index\": \"name\"}");
             for (auto l = v.begin(); l != v.end(); ++l) {
                 int idx = -1;
-                try {
-                    idx = std::stoi(l.key());
-                } catch (...) {
-                }
-                if (idx < 0 || idx > 31 || !l->is_string()) return fail(k, "layer \"" + l.key() + "\" must be 0..31 with a name");
+                const std::string& key = l.key();
+                auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), idx);
+                if (ec != std::errc() || end != key.data() + key.size()) idx = -1;
+                if (idx < 0 || idx > 31 || !l->is_string())
+                    return fail(k, "layer \"" + l.key() + "\" must be 0..31 with a name");
                 p.layerNames[idx] = l->get<std::string>();
             }
         } else if (k == "ignoreLayerPairs") {
             if (!v.is_array()) return fail(k, "expected an array of [layer, layer] pairs");
             for (auto& pr : v) {
-                if (!pr.is_array() || pr.size() != 2 || !pr[0].is_number_integer() || !pr[1].is_number_integer())
+                int a = -1, b = -1;
+                if (!pr.is_array() || pr.size() != 2 || !pr[0].is_number_integer() ||
+                    !pr[1].is_number_integer() || !JsonToInt(pr[0], a) || !JsonToInt(pr[1], b))
                     return fail(k, "expected an array of [layer, layer] pairs");
-                int a = pr[0].get<int>(), b = pr[1].get<int>();
                 if (a < 0 || a > 31 || b < 0 || b > 31) return fail(k, "layers are 0..31");
                 p.layerMatrix[a] &= ~(1u << b);
                 p.layerMatrix[b] &= ~(1u << a);

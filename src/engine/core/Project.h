@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Project {
 
     // False with a message naming the file and the field.
     static bool Load(const std::filesystem::path& file, Project& out, std::string& error);
+
+  private:
+    static bool Read(const nlohmann::json& j, const std::string& fileName, Project& out,
+                     std::string& error);
 };
 
 }  // namespace clover

@@ -5,7 +5,7 @@
 namespace clover {
 
 class SceneLoader::Context : public LoadContext {
-public:
+  public:
     Context(SceneLoader& l, Scope& scope) : loader_(l), scope_(scope) {}
 
     bool Fail(const std::string& message) override {
@@ -15,7 +15,8 @@ public:
     bool DeferObjectRef(const Json& value,
                         std::function<bool(GameObject*, LoadContext&)> assign) override {
         if (!value.is_null() && !value.is_string())
-            return Fail("expected an object reference (a path or \"#id\"), got " + JsonTypeName(value));
+            return Fail("expected an object reference (a path or \"#id\"), got " +
+                        JsonTypeName(value));
         loader_.pending_.push_back({&scope_, value, std::move(assign), loader_.objectPath_,
                                     loader_.component_, fieldPath});
         return true;
@@ -26,7 +27,7 @@ public:
         return Fail(error);
     }
 
-private:
+  private:
     SceneLoader& loader_;
     Scope& scope_;
 };
@@ -42,6 +43,24 @@ bool SceneLoader::Fail(const std::string& message) {
 }
 
 LoadResult SceneLoader::Build(const Json& data, const std::string& fileName, Kind kind) {
+    LoadResult result;
+    std::string what;
+    // A conversion the reading code forgot to check is still a refusal naming where it happened.
+    if (!GuardJson(
+            [&] {
+                result = BuildGuarded(data, fileName, kind);
+                return true;
+            },
+            what)) {
+        Fail(what);
+        for (auto it = created_.rbegin(); it != created_.rend(); ++it)
+            if (GameObject* o = it->Get()) world_.Discard({o});
+        result = {false, error_, {}};
+    }
+    return result;
+}
+
+LoadResult SceneLoader::BuildGuarded(const Json& data, const std::string& fileName, Kind kind) {
     file_ = fileName;
     LoadResult result;
     scopes_.push_back({fileName, {}, {}});
@@ -60,7 +79,7 @@ LoadResult SceneLoader::Build(const Json& data, const std::string& fileName, Kin
             if (kind == Kind::Template) {
                 if (!list.is_object()) {
                     ok = Fail("\"object\" must be one object");
-                } else if (GameObject* o = BuildObject(list, scope, nullptr, "", 0)) {
+                } else if (GameObject* o = BuildObject(list, scope, nullptr, "", 0, 0)) {
                     scope.roots.push_back(o);
                 } else {
                     ok = false;
@@ -69,7 +88,7 @@ LoadResult SceneLoader::Build(const Json& data, const std::string& fileName, Kin
                 ok = Fail("\"objects\" must be an array");
             } else {
                 for (const Json& oj : list) {
-                    GameObject* o = BuildObject(oj, scope, nullptr, "", 0);
+                    GameObject* o = BuildObject(oj, scope, nullptr, "", 0, 0);
                     if (!o) {
                         ok = false;
                         break;
@@ -126,8 +145,8 @@ GameObject* SceneLoader::Resolve(const Scope& scope, const std::string& ref) con
     return nullptr;
 }
 
-GameObject* SceneLoader::BuildTemplate(const std::string& name, int depth) {
-    if (depth > 16) {
+GameObject* SceneLoader::BuildTemplate(const std::string& name, int depth, int level) {
+    if (depth > kMaxTemplateDepth) {
         Fail(fmt::format("template \"{}\" nests too deeply (does it contain itself?)", name));
         return nullptr;
     }
@@ -148,7 +167,7 @@ GameObject* SceneLoader::BuildTemplate(const std::string& name, int depth) {
     file_ = scope.file;
     objectPath_.clear();
     component_.clear();
-    GameObject* o = BuildObject((*data)["object"], scope, nullptr, "", depth + 1);
+    GameObject* o = BuildObject((*data)["object"], scope, nullptr, "", depth + 1, level);
     if (o) scope.roots.push_back(o);
     if (error_.empty()) {
         file_ = savedFile;
@@ -167,6 +186,7 @@ bool SceneLoader::ApplyTransform(const Json& j, GameObject& o, Scope& scope) {
         const Json& v = *it;
         fieldPath_ = k;
         ctx.fieldPath = k;
+        std::string why;
         if (k == "position") {
             Vec3 p = t.localPosition();
             if (!Codec<Vec3>::Read(v, p, ctx)) return false;
@@ -174,7 +194,7 @@ bool SceneLoader::ApplyTransform(const Json& j, GameObject& o, Scope& scope) {
         } else if (k == "rotation") {
             Vec3 e = t.localEulerAngles();
             if (num(v)) {
-                e.z = v.get<float>();
+                if (!JsonToFloat(v, e.z, &why)) return Fail(why);
             } else {
                 float f[3] = {0, 0, 0};
                 if (!ReadFloats(v, f, 3, 3, ctx)) return false;
@@ -184,7 +204,8 @@ bool SceneLoader::ApplyTransform(const Json& j, GameObject& o, Scope& scope) {
         } else if (k == "scale") {
             Vec3 s = t.localScale();
             if (num(v)) {
-                float f = v.get<float>();
+                float f = 0;
+                if (!JsonToFloat(v, f, &why)) return Fail(why);
                 s = {f, f, f};
             } else {
                 float f[3] = {s.x, s.y, s.z};
@@ -206,7 +227,8 @@ bool SceneLoader::ApplyTransform(const Json& j, GameObject& o, Scope& scope) {
     return true;
 }
 
-bool SceneLoader::ApplyComponents(const Json& list, GameObject& o, bool overrideExisting, Scope& scope) {
+bool SceneLoader::ApplyComponents(const Json& list, GameObject& o, bool overrideExisting,
+                                  Scope& scope) {
     if (!list.is_array()) return Fail("\"components\" must be an array");
     Context ctx(*this, scope);
     for (const Json& cj : list) {
@@ -247,8 +269,13 @@ bool SceneLoader::ApplyComponents(const Json& list, GameObject& o, bool override
 }
 
 GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* parent,
-                                     const std::string& parentPath, int depth) {
+                                     const std::string& parentPath, int depth, int level) {
     if (!error_.empty()) return nullptr;
+    if (level >= kMaxObjectDepth) {
+        objectPath_ = parentPath;
+        Fail(fmt::format("objects nest more than {} deep", kMaxObjectDepth));
+        return nullptr;
+    }
     if (!j.is_object()) {
         Fail("each object must be a JSON object");
         return nullptr;
@@ -263,8 +290,9 @@ GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* pa
     objectPath_ = path;
     component_.clear();
     fieldPath_.clear();
-    static const char* known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
-                                  "size", "pivot", "prefab", "components", "children"};
+    static const char* known[] = {"name",     "id",         "tag",     "layer", "active",
+                                  "position", "rotation",   "scale",   "size",  "pivot",
+                                  "prefab",   "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : known) ok = ok || it.key() == k;
@@ -280,7 +308,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* pa
             Fail("\"prefab\" must be a template name");
             return nullptr;
         }
-        o = BuildTemplate(j["prefab"].get<std::string>(), depth);
+        o = BuildTemplate(j["prefab"].get<std::string>(), depth, level);
         if (!o) return nullptr;
         objectPath_ = path;
         o->SetName(name);
@@ -315,10 +343,11 @@ GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* pa
     if (j.contains("layer")) {
         const Json& l = j["layer"];
         int layer = -1;
-        if (l.is_number_integer()) layer = l.get<int>();
+        if (l.is_number_integer() && !JsonToInt(l, layer)) layer = -1;
         if (l.is_string())
             for (int i = 0; i < 32; ++i)
-                if (world_.project().layerNames[static_cast<size_t>(i)] == l.get<std::string>()) layer = i;
+                if (world_.project().layerNames[static_cast<size_t>(i)] == l.get<std::string>())
+                    layer = i;
         if (layer < 0 || layer > 31) {
             Fail("\"layer\" must be 0..31 or a layer name of the project");
             return nullptr;
@@ -333,7 +362,8 @@ GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* pa
         o->activeSelf_ = j["active"].get<bool>();
     }
     if (!ApplyTransform(j, *o, scope)) return nullptr;
-    if (j.contains("components") && !ApplyComponents(j["components"], *o, j.contains("prefab"), scope))
+    if (j.contains("components") &&
+        !ApplyComponents(j["components"], *o, j.contains("prefab"), scope))
         return nullptr;
     if (j.contains("children")) {
         const Json& kids = j["children"];
@@ -342,7 +372,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* pa
             return nullptr;
         }
         for (const Json& k : kids)
-            if (!BuildObject(k, scope, o, path, depth)) return nullptr;
+            if (!BuildObject(k, scope, o, path, depth, level + 1)) return nullptr;
     }
     return o;
 }

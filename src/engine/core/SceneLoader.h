@@ -18,12 +18,17 @@
 namespace clover {
 
 class SceneLoader {
-public:
+  public:
     enum class Kind { Scene, Template };
+    // Objects inside objects (a template's own levels count where it is placed), and templates
+    // inside templates: far past any real scene, short of the stack.
+    static constexpr int kMaxObjectDepth = 100;
+    static constexpr int kMaxTemplateDepth = 16;
+
     explicit SceneLoader(World& world) : world_(world) {}
     LoadResult Build(const Json& data, const std::string& fileName, Kind kind);
 
-private:
+  private:
     struct Scope {
         std::string file;
         std::vector<GameObject*> roots;
@@ -37,11 +42,13 @@ private:
     };
     class Context;
 
+    LoadResult BuildGuarded(const Json& data, const std::string& fileName, Kind kind);
+    // `depth`: templates around this object; `level`: objects around it.
     GameObject* BuildObject(const Json& j, Scope& scope, GameObject* parent,
-                            const std::string& parentPath, int depth);
+                            const std::string& parentPath, int depth, int level);
     bool ApplyTransform(const Json& j, GameObject& o, Scope& scope);
     bool ApplyComponents(const Json& list, GameObject& o, bool overrideExisting, Scope& scope);
-    GameObject* BuildTemplate(const std::string& name, int depth);
+    GameObject* BuildTemplate(const std::string& name, int depth, int level);
     bool Fail(const std::string& message);
     GameObject* Resolve(const Scope& scope, const std::string& ref) const;
 

@@ -136,9 +136,13 @@ void World::OnActiveChanged(GameObject& object) {
     }
 }
 
-void World::OnParentChanged(GameObject& object) { OnActiveChanged(object); }
+void World::OnParentChanged(GameObject& object) {
+    OnActiveChanged(object);
+}
 
-void World::OnEnabledChanged(Component& component) { RefreshComponent(component); }
+void World::OnEnabledChanged(Component& component) {
+    RefreshComponent(component);
+}
 
 void World::Destroy(GameObject& object) {
     if (object.destroyPending_) return;
@@ -183,7 +187,8 @@ void World::ForgetComponent(Component& c) {
         components_[c.updateIndex_] = nullptr;
         ++nullComponents_;
     }
-    if (c.updaterIndex_ < updaters_.size() && updaters_[c.updaterIndex_] == &c) updaters_[c.updaterIndex_] = nullptr;
+    if (c.updaterIndex_ < updaters_.size() && updaters_[c.updaterIndex_] == &c)
+        updaters_[c.updaterIndex_] = nullptr;
 }
 
 void World::CompactComponents() {
@@ -218,7 +223,8 @@ void World::FreeObject(GameObject& object) {
 
 void World::SweepDestroyed() {
     // A destroy handler may destroy more; keep going until the queues are empty.
-    for (int guard = 0; guard < 16 && (!destroyComponents_.empty() || !destroyObjects_.empty()); ++guard) {
+    for (int guard = 0; guard < 16 && (!destroyComponents_.empty() || !destroyObjects_.empty());
+         ++guard) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto& r : comps) {
@@ -228,7 +234,8 @@ void World::SweepDestroyed() {
             GameObject& o = *c->owner_;
             handles_.Remove(*c);
             ForgetComponent(*c);
-            std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(o.components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
@@ -341,7 +348,7 @@ LoadResult World::LoadSceneFile(const std::filesystem::path& file, const std::st
     SceneLoader loader(*this);
     Json data;
     std::string error;
-    if (!ReadJsonFile(file, data, error)) return {false, error, {}};
+    if (!ReadJsonFile(file, JsonFileKind::Scene, data, error)) return {false, error, {}};
     // Build first, detached: a fault leaves the running scene untouched.
     LoadResult built = loader.Build(data, file.filename().string(), SceneLoader::Kind::Scene);
     if (!built.ok) return built;
@@ -366,11 +373,15 @@ LoadResult World::LoadSceneNow(const std::string& nameOrFile) {
         file = nameOrFile;
         name = file.stem().string();
     } else {
-        if (!Assets::IsSafeName(nameOrFile)) return {false, fmt::format("no scene named \"{}\"", nameOrFile), {}};
+        if (!Assets::IsSafeName(nameOrFile))
+            return {false, fmt::format("no scene named \"{}\"", nameOrFile), {}};
         file = assets_.root() / "scenes" / (nameOrFile + ".json");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec))
             return {false, fmt::format("no scene named \"{}\"", nameOrFile), {}};
+        if (!assets_.Inside(file))
+            return {
+                false, fmt::format("scene \"{}\" leads outside the assets folder", nameOrFile), {}};
     }
     return LoadSceneFile(file, name, project_.BuildIndexOf(name));
 }
@@ -413,10 +424,12 @@ GameObject* World::Instantiate(const PrefabRef& prefab, Transform* parent) {
         return nullptr;
     }
     Commit(built.roots, parent, false);
+    for (GameObject* r : built.roots) r->prefabName_ = prefab.name;
     return built.roots.empty() ? nullptr : built.roots.front();
 }
 
-LoadResult World::InstantiateJson(const Json& objects, const std::string& sourceName, Transform* parent) {
+LoadResult World::InstantiateJson(const Json& objects, const std::string& sourceName,
+                                  Transform* parent) {
     SceneLoader loader(*this);
     LoadResult built = loader.Build(objects, sourceName, SceneLoader::Kind::Scene);
     if (built.ok) Commit(built.roots, parent, true);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assets.h"
 #include "engine/core/World.h"
 
 namespace clover {
@@ -181,7 +182,46 @@ Json PlaceSave::Collect(World& world, const Json& previous) const {
         if (!comps.empty()) diff["components"] = std::move(comps);
         if (!diff.empty()) objects[e.path] = std::move(diff);
     }
-    return Json{{"format", kFormat}, {"place", place_}, {"objects", std::move(objects)}};
+    Json made = Json::array();
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        for (Transform* c : o.transform().children()) {
+            GameObject& child = c->gameObject();
+            bool fromScene = byObject_.count(&child) > 0;
+            if (!fromScene) {
+                // Only a copy resting on something of the scene data has a place to come back to.
+                if (!child.prefabName().empty() && !child.destroyPending() &&
+                    !(policy_.inMotion && policy_.inMotion(child)))
+                    made.push_back(CaptureMade(world, child));
+                continue;
+            }
+            walk(child);
+        }
+    };
+    for (Transform* r : world.roots()) {
+        GameObject& root = r->gameObject();
+        if (root.persistent()) continue;
+        if (byObject_.count(&root))
+            walk(root);
+        else if (!root.prefabName().empty() && !root.destroyPending() &&
+                 !(policy_.inMotion && policy_.inMotion(root)))
+            made.push_back(CaptureMade(world, root));
+    }
+    Json doc{{"format", kFormat}, {"place", place_}, {"objects", std::move(objects)}};
+    if (!made.empty()) doc["made"] = std::move(made);
+    return doc;
+}
+
+Json PlaceSave::CaptureMade(World& world, const GameObject& o) const {
+    const Transform& t = o.transform();
+    Json j = Capture(world, o);
+    // A copy keeps its place whatever the policy says of it.
+    j["parent"] = t.parent() ? Json(BaselinePathOf(&t.parent()->gameObject())) : Json();
+    j["sibling"] = t.GetSiblingIndex();
+    j["position"] = Vec(t.localPosition());
+    j["rotation"] = Vec(t.localEulerAngles());
+    j["scale"] = Vec(t.localScale());
+    j["template"] = o.prefabName();
+    return j;
 }
 
 PlaceSave::ApplyReport PlaceSave::Apply(World& world, const Json& doc) const {
@@ -256,6 +296,50 @@ PlaceSave::ApplyReport PlaceSave::Apply(World& world, const Json& doc) const {
         matched.push_back({o, &v});
     }
 
+    // Things made while playing: {"template", "parent", "sibling", "position", "rotation", "scale",
+    // "active", "components"}.
+    std::vector<Made> made;
+    if (doc.contains("made")) {
+        if (!doc["made"].is_array()) return refuse("\"made\" is not a list");
+        for (const Json& m : doc["made"]) {
+            Made one{};
+            one.entry = &m;
+            if (!m.is_object() || !m.contains("template") || !m["template"].is_string() ||
+                !Assets::IsSafeName(m["template"].get<std::string>()))
+                return refuse("a made thing has no template name");
+            one.prefab = m["template"].get<std::string>();
+            if (!m.contains("sibling") || !m["sibling"].is_number_integer() ||
+                m["sibling"].get<int64_t>() < 0 || m["sibling"].get<int64_t>() > 1000000 ||
+                !m.contains("position") || !ReadVec(m["position"], one.position) ||
+                !m.contains("rotation") || !ReadVec(m["rotation"], one.rotation) ||
+                !m.contains("scale") || !ReadVec(m["scale"], one.scale) ||
+                (m.contains("active") && !m["active"].is_boolean()) ||
+                (m.contains("components") && !m["components"].is_object()) ||
+                !m.contains("parent") || !(m["parent"].is_null() || m["parent"].is_string()))
+                return refuse(fmt::format(
+                    "made thing \"{}\": its place is incomplete or not numbers", one.prefab));
+            if (m.contains("components"))
+                for (const Json& c : m["components"])
+                    if (!c.is_object())
+                        return refuse(fmt::format("made thing \"{}\": a component is not an object",
+                                                  one.prefab));
+            one.sibling = static_cast<int>(m["sibling"].get<int64_t>());
+            if (m["parent"].is_string()) {
+                one.parent = ObjectAt(m["parent"].get<std::string>());
+                if (!one.parent) {
+                    world.log().Trace(
+                        "Saved \"{}\" made under \"{}\" has no place any more: dropped", one.prefab,
+                        m["parent"].get<std::string>());
+                    ++report.dropped;
+                    continue;
+                }
+            }
+            made.push_back(one);
+        }
+        std::stable_sort(made.begin(), made.end(),
+                         [](const Made& a, const Made& b) { return a.sibling < b.sibling; });
+    }
+
     // A parent inside the object itself would tear the tree: a damaged save. The chain goes through
     // the saved parents where there are some and the present ones elsewhere.
     std::unordered_map<const GameObject*, GameObject*> savedParent;
@@ -289,38 +373,55 @@ PlaceSave::ApplyReport PlaceSave::Apply(World& world, const Json& doc) const {
 
     RestoreContext ctx([this](const std::string& path) { return ObjectAt(path); });
     for (auto& [o, v] : matched) {
-        if (v->contains("components")) {
-            const auto& list = o->components();
-            for (size_t i = 0; i < list.size(); ++i) {
-                std::string key = ComponentKey(*o, i);
-                if (!(*v)["components"].contains(key)) continue;
-                Component& c = *list[i];
-                const Json& fields = (*v)["components"][key];
-                for (auto f = fields.begin(); f != fields.end(); ++f) {
-                    if (f.key() == "enabled") {
-                        if (f.value().is_boolean()) c.SetEnabled(f.value().get<bool>());
-                        continue;
-                    }
-                    const FieldInfo* info = c.type().FindField(f.key());
-                    if (!info || !info->kept) {
-                        world.log().Trace(
-                            "Saved field {}.{} of \"{}\" is not kept any more: dropped", key,
-                            f.key(), BaselinePathOf(o));
-                        continue;
-                    }
-                    ctx.error.clear();
-                    ctx.fieldPath = f.key();
-                    if (!info->read(c, f.value(), ctx))
-                        world.log().Trace("Saved field {}.{} of \"{}\" not used: {}", key, f.key(),
-                                          BaselinePathOf(o), ctx.error);
-                }
-            }
-        }
+        if (v->contains("components")) ApplyFields(world, *o, (*v)["components"], ctx);
         if (v->contains("active")) o->SetActive((*v)["active"].get<bool>());
         ++report.applied;
     }
+    // Things made while playing come back as new copies of their templates.
+    for (const Made& m : made) {
+        GameObject* o =
+            world.Instantiate(PrefabRef{m.prefab}, m.parent ? &m.parent->transform() : nullptr);
+        if (!o) continue;
+        Transform& t = o->transform();
+        t.SetSiblingIndex(m.sibling);
+        t.SetLocalPosition(m.position);
+        t.SetLocalEulerAngles(m.rotation);
+        t.SetLocalScale(m.scale);
+        if (m.entry->contains("components")) ApplyFields(world, *o, (*m.entry)["components"], ctx);
+        if (m.entry->contains("active")) o->SetActive((*m.entry)["active"].get<bool>());
+        ++report.made;
+    }
     report.ok = true;
     return report;
+}
+
+void PlaceSave::ApplyFields(World& world, GameObject& o, const Json& components,
+                            LoadContext& loadContext) const {
+    auto& ctx = static_cast<RestoreContext&>(loadContext);
+    const auto& list = o.components();
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string key = ComponentKey(o, i);
+        if (!components.contains(key)) continue;
+        Component& c = *list[i];
+        const Json& fields = components[key];
+        for (auto f = fields.begin(); f != fields.end(); ++f) {
+            if (f.key() == "enabled") {
+                if (f.value().is_boolean()) c.SetEnabled(f.value().get<bool>());
+                continue;
+            }
+            const FieldInfo* info = c.type().FindField(f.key());
+            if (!info || !info->kept) {
+                world.log().Trace("Saved field {}.{} of \"{}\" is not kept any more: dropped", key,
+                                  f.key(), o.name());
+                continue;
+            }
+            ctx.error.clear();
+            ctx.fieldPath = f.key();
+            if (!info->read(c, f.value(), ctx))
+                world.log().Trace("Saved field {}.{} of \"{}\" not used: {}", key, f.key(),
+                                  o.name(), ctx.error);
+        }
+    }
 }
 
 }  // namespace clover

@@ -9,12 +9,16 @@
 //   - for every object: its active flag, each component's enabled flag and the component's kept
 //     fields (TypeBuilder::Keep).
 // Object references inside kept fields are written as scene-data paths too, so they mean the same
-// object when the place is built again. Objects made while playing (copies of templates) are not
-// kept: they start again from the scene data.
+// object when the place is built again. Things made while playing (copies of templates: eggs,
+// chicks, wool, log halves) are kept as their template's name with their place, order, active flag
+// and kept fields, when they rest directly under an object of the scene data, and are made again
+// from the template.
 //
 // The document: {"format": 1, "place": NAME, "objects": {PATH: {"parent": PATH|null,
 //   "sibling": N, "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z],
-//   "active": B, "components": {TYPE[ "[n]"]: {"enabled": B, FIELD: VALUE …}}}}}
+//   "active": B, "components": {TYPE[ "[n]"]: {"enabled": B, FIELD: VALUE …}}}},
+//   "made": [{"template": NAME, "parent": PATH|null, "sibling", "position", "rotation", "scale",
+//   "active", "components"} …]}
 //
 // Apply takes a document, checks its shape first (a damaged one changes nothing), then sets
 // parents and order, places, active flags and fields. Entries that match nothing in the place (an
@@ -51,6 +55,7 @@ class PlaceSave {
         std::string error;  // why a damaged document was refused
         int applied = 0;    // entries put back
         int dropped = 0;    // entries that matched nothing
+        int made = 0;  // things made while playing, made again
     };
 
     explicit PlaceSave(PlaceSavePolicy policy) : policy_(std::move(policy)) {}
@@ -74,7 +79,16 @@ class PlaceSave {
         std::string path;
         Json baseline;  // the entry's keys with the scene data's values
     };
+    struct Made {
+        const Json* entry;
+        std::string prefab;
+        GameObject* parent;
+        int sibling;
+        Vec3 position, rotation, scale;
+    };
     Json Capture(World& world, const GameObject& o) const;
+    Json CaptureMade(World& world, const GameObject& o) const;
+    void ApplyFields(World& world, GameObject& o, const Json& components, LoadContext& ctx) const;
     std::string BaselinePathOf(const GameObject* o) const;
     GameObject* ObjectAt(const std::string& path) const;
 

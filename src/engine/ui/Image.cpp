@@ -8,8 +8,7 @@ void Image::Describe(TypeBuilder<Image>& b) {
     b.Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
         .Field("raycastTarget", &Image::raycastTarget)
-        // "type" names the component in scene data, so the image kind is "imageType" there.
-        .Field("imageType", &Image::type)
+        .Field("imageType", &Image::imageType)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)
@@ -73,7 +72,7 @@ bool Image::ContainsWorldPoint(Vec2 world) const {
 void Image::BuildGeometry(std::vector<UiVertex>& out) const {
     out.clear();
     UiRect r = DrawRect();
-    if (type == ImageType::Filled)
+    if (imageType == ImageType::Filled)
         AppendFill(r, fill(), out);
     else
         AppendQuad(r, out);

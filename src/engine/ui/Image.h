@@ -27,8 +27,8 @@ class Image : public Component {
     Color color{};  // multiplies the sprite; alpha 0..1
     // Takes part in the pointer's hit test (blocks what lies under it).
     bool raycastTarget = true;
-    // Scene data: "imageType". (This field hides Component::type(); reach that through Component&.)
-    ImageType type = ImageType::Simple;
+    // Simple or Filled ("type" is the component's own type, as for every component).
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;  // see FillSettings
     float fillAmount = 1;

@@ -35,6 +35,9 @@ Image* UiPointer::HitTest(Vec2 world) const {
         if (!o.activeInHierarchy()) return;
         for (Image* img : o.GetComponents<Image>())
             if (img->enabled() && img->raycastTarget && img->ContainsWorldPoint(world)) top = img;
+        // A scroll view shows its content only inside its rectangle, and only there can it be hit.
+        for (ScrollRect* s : o.GetComponents<ScrollRect>())
+            if (s->enabled() && !s->ViewRect().Contains(t.InverseTransformPoint(world))) return;
         for (Transform* c : t.children()) visit(*c);
     };
     std::vector<Transform*> roots = world_.roots();

@@ -2,11 +2,12 @@
 // Routes the pointer through the pictures before anything else sees it: the topmost picture under
 // the pointer (draw order: root trees by canvas sortingOrder, then depth-first in child order, a
 // later sibling over an earlier one and its subtree, a child over its parent; only active, enabled
-// images with raycastTarget) decides. A press whose topmost picture belongs to a Button (itself or
-// an ancestor) is taken by the UI, so colliders under it get no click; the click comes when the
-// release is over the same button. A press on a ScrollRect's pictures, not taken by a button,
-// drags the scroll view (and so does a press on a button inside one, once the pointer moves past
-// the drag threshold — the button then lets go).
+// images with raycastTarget; a scroll view's content only inside its rectangle) decides. A press
+// whose topmost picture belongs to a Button (itself or an ancestor) is taken by the UI, so
+// colliders under it get no click; the click comes when the release is over the same button. A
+// press on a ScrollRect's pictures, not taken by a button, drags the scroll view (and so does a
+// press on a button inside one, once the pointer moves past the drag threshold — the button then
+// lets go).
 
 #include <vector>
 

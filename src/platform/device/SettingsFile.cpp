@@ -1,5 +1,8 @@
 #include "platform/device/SettingsFile.h"
 
+#include "engine/core/JsonFile.h"
+#include "platform/device/AtomicFile.h"
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -20,9 +23,15 @@ SettingsFile::SettingsFile(fs::path folder)
     : folder_(std::move(folder)), file_(folder_ / kFileName) {}
 
 bool SettingsFile::Parse(const std::string& text, SettingsValues& out, std::string& reason) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        reason = text.empty() ? "the file is empty" : "not valid JSON (cut short or garbage)";
+    if (text.empty()) {
+        reason = "the file is empty";
+        return false;
+    }
+    nlohmann::json j;
+    if (!ParseJsonText(text, kFileName, j, reason)) {
+        // The message starts with the file's name, which the caller names in full.
+        const std::string prefix = std::string(kFileName) + ": ";
+        if (reason.starts_with(prefix)) reason = reason.substr(prefix.size());
         return false;
     }
     if (!j.is_object()) {
@@ -31,18 +40,14 @@ bool SettingsFile::Parse(const std::string& text, SettingsValues& out, std::stri
     }
     SettingsValues values;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const auto& v = it.value();
-        bool whole =
-            v.is_number_integer() &&
-            (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
-                                    : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                          v.get<int64_t>() <= std::numeric_limits<int>::max());
-        if (!whole) {
-            reason =
-                fmt::format("the value of \"{}\" is {}, not a whole number", it.key(), v.dump());
+        int v = 0;
+        if (!it->is_number_integer() || !JsonToInt(*it, v)) {
+            reason = fmt::format("the value of \"{}\" is {}, not a whole number",
+                                 it.key().size() > 40 ? it.key().substr(0, 40) + "…" : it.key(),
+                                 JsonShort(*it));
             return false;
         }
-        values[it.key()] = static_cast<int>(v.get<int64_t>());
+        values[it.key()] = v;
     }
     out = std::move(values);
     return true;
@@ -86,9 +91,11 @@ bool SettingsFile::Load(SettingsValues& out, std::string& error) {
         return false;
     }
     std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
+    const size_t limit = MaxJsonFileBytes(JsonFileKind::Settings);
+    std::string text(limit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad() || (!in && !in.eof())) {
         keepOff_ = true;
         error =
             fmt::format("cannot read {} ({}); it is left as it is and the settings stay in memory",
@@ -96,27 +103,14 @@ bool SettingsFile::Load(SettingsValues& out, std::string& error) {
         return false;
     }
     std::string reason;
-    if (Parse(text.str(), out, reason)) return true;
+    if (text.size() > limit) {
+        reason = fmt::format("larger than {} bytes", limit);
+    } else if (Parse(text, out, reason)) {
+        return true;
+    }
     MoveAside(reason, error);
     return false;
 }
-
-namespace {
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-}  // namespace
 
 bool SettingsFile::Save(const SettingsValues& values, std::string& error) {
     if (keepOff_) {
@@ -132,37 +126,12 @@ bool SettingsFile::Save(const SettingsValues& values, std::string& error) {
     }
     nlohmann::json j = nlohmann::json::object();
     for (const auto& [k, v] : values) j[k] = v;
-    std::string text = j.dump(2) + "\n";
+    std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    fs::path temp = file_;
-    temp += kTempSuffix;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = fmt::format("cannot write {} ({}); the old file is unchanged", temp.string(),
-                            std::strerror(errno));
+    std::string why;
+    if (!AtomicFile::Write(file_, text, AtomicFile::kDurable, why)) {
+        error = fmt::format("cannot write {} ({}); the old file is unchanged", file_.string(), why);
         return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && std::rename(temp.c_str(), file_.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        error = fmt::format("cannot write {} ({}); the old file is unchanged", file_.string(),
-                            std::strerror(savedErrno));
-        return false;
-    }
-    // The rename itself reaches the disk with the folder's entry.
-    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <filesystem>
+
+#include "platform/device/AtomicFile.h"
 
 #include "engine/core/World.h"
 
@@ -40,22 +43,33 @@ bool OffscreenTarget::SavePng(const std::string& path, std::string& error) const
         error = error_;
         return false;
     }
-    namespace fs = std::filesystem;
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    std::string temp = path + ".tmp";
-    if (IMG_SavePNG(surface_, temp.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        std::remove(temp.c_str());
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    // Written beside the target and renamed over it (only ever a regular file), so a failed
+    // write leaves the old file.
+    std::string why;
+    bool ok = AtomicFile::Write(
+        path,
+        [this](int fd, std::string& reason) {
+            int own = ::dup(fd);
+            FILE* f = own >= 0 ? ::fdopen(own, "wb") : nullptr;
+            if (!f) {
+                if (own >= 0) ::close(own);
+                return false;
+            }
+            SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+            if (!rw) {
+                std::fclose(f);
+                reason = SDL_GetError();
+                return false;
+            }
+            if (IMG_SavePNG_RW(surface_, rw, 1) != 0) {
+                reason = IMG_GetError();
+                return false;
+            }
+            return true;
+        },
+        AtomicFile::kQuick, why);
+    if (!ok) error = "cannot write " + path + ": " + why;
+    return ok;
 }
 
 uint32_t OffscreenTarget::Pixel(int x, int y) const {

@@ -176,7 +176,7 @@ void SceneDrawer::DrawImage(const Image& image, const Affine2& toScreen) {
         texture = sprites_.GetShown(image.sprite.name, shown.x, shown.y);
         if (!texture) return;  // the cache wrote the error line
     }
-    if (image.type == ImageType::Filled) {
+    if (image.imageType == ImageType::Filled) {
         if (image.fillAmount <= 0) return;
         image.BuildGeometry(local_);
         if (local_.empty()) return;

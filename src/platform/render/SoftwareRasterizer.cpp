@@ -245,7 +245,20 @@ void SoftwareRasterizer::Draw(const RasterImage* image, Vec2 origin, Vec2 u, Vec
     TintMul tint = MakeTint(tintColor);
     if (tint.a == 0) return;
     float det = u.x * v.y - u.y * v.x;
-    if (std::fabs(det) < 1e-4f) return;
+    if (!(std::fabs(det) >= 1e-4f)) return;  // also NaN
+
+    // Scene data can size or place a picture anywhere a float reaches (a size of 1e30): a quad
+    // with a corner past this many pixels is not drawn, so every pixel bound below stays an int.
+    constexpr float kFar = 1 << 24;
+    Vec2 corners[4] = {origin, origin + u, origin + v, origin + u + v};
+    float bx0 = corners[0].x, by0 = corners[0].y, bx1 = bx0, by1 = by0;
+    for (Vec2 c : corners) {
+        if (!(std::fabs(c.x) <= kFar && std::fabs(c.y) <= kFar)) return;
+        bx0 = std::min(bx0, c.x);
+        by0 = std::min(by0, c.y);
+        bx1 = std::max(bx1, c.x);
+        by1 = std::max(by1, c.y);
+    }
 
     // Upright pictures shown at the size they were rasterised: copied row by row.
     if (image && !mask && std::fabs(u.y) < 1e-3f && std::fabs(v.x) < 1e-3f &&
@@ -256,14 +269,6 @@ void SoftwareRasterizer::Draw(const RasterImage* image, Vec2 origin, Vec2 u, Vec
     }
 
     FlushClear();
-    Vec2 corners[4] = {origin, origin + u, origin + v, origin + u + v};
-    float bx0 = corners[0].x, by0 = corners[0].y, bx1 = bx0, by1 = by0;
-    for (Vec2 c : corners) {
-        bx0 = std::min(bx0, c.x);
-        by0 = std::min(by0, c.y);
-        bx1 = std::max(bx1, c.x);
-        by1 = std::max(by1, c.y);
-    }
     int x0 = std::max(clipX0_, static_cast<int>(std::floor(bx0)) - 1);
     int y0 = std::max(clipY0_, static_cast<int>(std::floor(by0)) - 1);
     int x1 = std::min(clipX1_, static_cast<int>(std::ceil(bx1)) + 1);

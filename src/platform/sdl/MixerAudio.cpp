@@ -55,11 +55,10 @@ void MixerAudio::Grow(int reserved, int pool) {
     int newReserved = reservedCount_ + reserved;
     int newTotal = total_ + reserved + pool;
     Mix_AllocateChannels(newTotal);
-    shots_.resize(newTotal);
     // Pool channels that become reserved end the one-shots they were playing.
     for (int c = reservedCount_; c < newReserved && c < total_; ++c) {
         Mix_HaltChannel(c);
-        shots_[c] = {};
+        shots_.ForgetVoice(c);
     }
     Mix_ReserveChannels(newReserved);
     reservedCount_ = newReserved;
@@ -149,27 +148,32 @@ void MixerAudio::PlayOneShot(int channel, const AudioClipRef& clip, float volume
         return;
     }
     Mix_Volume(used, MixVolume(volume));
-    shots_[used] = {channel, clip.name};
+    shots_.ForgetVoice(used);  // what the free channel played before has ended
+    shots_.Add({channel, used, clip.name, now_, c->seconds});
 }
 
-void MixerAudio::Stop(int channel) {
+void MixerAudio::StopSparing(int channel, double seconds) {
     if (!Valid(channel)) return;
-    Mix_HaltChannel(channel);
-    reserved_[channel].clip.clear();
-    reserved_[channel].wantsLoop = false;
-    for (int c = reservedCount_; c < total_; ++c)
-        if (shots_[c].owner == channel) {
-            Mix_HaltChannel(c);
-            shots_[c] = {};
-        }
+    Reserved& r = reserved_[channel];
+    bool spare = !r.loop && !r.wantsLoop && now_ - r.started < seconds && Mix_Playing(channel);
+    if (!spare) {
+        Mix_HaltChannel(channel);
+        r.clip.clear();
+        r.wantsLoop = false;
+    }
+    for (int voice : shots_.Take(channel, now_ - seconds)) Mix_HaltChannel(voice);
 }
+
+namespace {
+bool MixerShotPlaying(const OneShots::Shot& s) {
+    return Mix_Playing(s.voice) != 0;
+}
+}  // namespace
 
 bool MixerAudio::IsPlaying(int channel) const {
     if (!Valid(channel)) return false;
     if (Mix_Playing(channel) || reserved_[channel].wantsLoop) return true;
-    for (int c = reservedCount_; c < total_; ++c)
-        if (shots_[c].owner == channel && Mix_Playing(c)) return true;
-    return false;
+    return shots_.AnySounding(channel, MixerShotPlaying);
 }
 
 void MixerAudio::SetVolume(int channel, float volume) {
@@ -196,6 +200,7 @@ void MixerAudio::SetLoop(int channel, bool loop) {
 
 void MixerAudio::Advance(double realTime) {
     now_ = realTime;
+    shots_.Expire(MixerShotPlaying);
     for (int c = 0; c < reservedCount_; ++c) {
         Reserved& r = reserved_[c];
         if (!r.inUse || !r.wantsLoop || Mix_Playing(c)) continue;
@@ -213,8 +218,7 @@ std::vector<std::string> MixerAudio::Playing() const {
     for (int c = 0; c < reservedCount_; ++c)
         if (reserved_[c].inUse && !reserved_[c].clip.empty() && Mix_Playing(c))
             out.push_back(reserved_[c].clip);
-    for (int c = reservedCount_; c < total_; ++c)
-        if (shots_[c].owner >= 0 && Mix_Playing(c)) out.push_back(shots_[c].clip);
+    shots_.AppendSounding(out, MixerShotPlaying);
     return out;
 }
 

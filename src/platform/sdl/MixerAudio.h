@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/OneShots.h"
 
 struct Mix_Chunk;
 
@@ -35,7 +36,7 @@ class MixerAudio : public AudioBackend {
     void ReleaseChannel(int channel) override;
     void Play(int channel, const AudioClipRef& clip, float volume, bool loop) override;
     void PlayOneShot(int channel, const AudioClipRef& clip, float volume) override;
-    void Stop(int channel) override;
+    void StopSparing(int channel, double seconds) override;
     bool IsPlaying(int channel) const override;
     void SetVolume(int channel, float volume) override;
     void SetLoop(int channel, bool loop) override;
@@ -59,11 +60,6 @@ class MixerAudio : public AudioBackend {
         bool loop = false;
         bool wantsLoop = false;  // SetLoop(true) on a clip started once: restarted when it ends
     };
-    // An unreserved channel and the source channel its one-shot belongs to.
-    struct Shot {
-        int owner = -1;
-        std::string clip;
-    };
     Clip* Find(const AudioClipRef& clip);
     void Grow(int reserved, int pool);
     bool Valid(int channel) const {
@@ -78,7 +74,7 @@ class MixerAudio : public AudioBackend {
     int reservedCount_ = 0;
     int total_ = 0;
     std::vector<Reserved> reserved_;
-    std::vector<Shot> shots_;  // by mixer channel; only the unreserved ones are used
+    OneShots shots_;  // voices are mixer channels of the pool
     std::map<std::string, Clip> clips_;
 };
 

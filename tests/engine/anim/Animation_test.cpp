@@ -255,6 +255,19 @@ TEST(AnimationClip, FaultsInClipDataSayWhere) {
          "event 0: an \"argument\" is"},
         {R"({"length": 1, "events": [{"time": 2, "operation": "Hit"}]})",
          "the event \"Hit\" at 2 s lies past the clip's length of 1 s"},
+        // Numbers are checked as the clip keeps them: floats that stay finite, ints that do not
+        // wrap.
+        {R"({"length": 1e39})", "\"length\" must be a number of seconds"},
+        {R"({"tracks": [{"property": "position", "keys": [{"time": 0, "value": [0, -1e39]}]}]})",
+         "track 0, key 0: -1e+39 is past the range of numbers"},
+        {R"({"tracks": [{"property": "rotation", "keys": [{"time": 1e39, "value": 0}]}]})",
+         "track 0, key 0: \"time\" must be a number of seconds"},
+        {R"({"tracks": [{"property": "alpha", "keys": [{"time": 0, "value": 1e39}]}]})",
+         "track 0, key 0: 1e+39 is past the range of numbers"},
+        {R"({"events": [{"time": 0, "operation": "Hit", "argument": 4294967296}]})",
+         "event 0: \"argument\": 4294967296 is past the range of whole numbers"},
+        {R"({"events": [{"time": 0, "operation": "Hit", "argument": 1e39}]})",
+         "event 0: \"argument\": 1e+39 is past the range of numbers"},
     };
     for (const Case& c : cases) {
         AnimationClip clip;
@@ -299,6 +312,12 @@ TEST(AnimationClipFiles, SceneDataPlaysClipFilesAndABadFileIsOneClearError) {
 
     waver.GetComponent<Animation>()->Play("Broken");  // already reported; nothing more
     EXPECT_EQ(world.log().ErrorCount(), 1);
+    // A number past the range of a double is a malformed file, not an abort.
+    EXPECT_EQ(world.GetService<Animator>()->Clip("Overflow"), nullptr);
+    EXPECT_NE(world.log().Captured().back().text.find(
+                  "(clips/Overflow.json): Overflow.json: malformed JSON: number overflow"),
+              std::string::npos)
+        << world.log().Captured().back().text;
     EXPECT_NE(
         test::LoadError(
             R"({"objects": [{"name": "A", "components": [{"type": "Animation", "clips": ["Nope"]}]}]})"),

@@ -163,3 +163,32 @@ TEST(PlaceSave, AThingInMidMotionKeepsItsLastRestingEntry) {
     // Moving with nothing saved before: the scene's place.
     EXPECT_FALSE(save.Collect(w.world(), Json())["objects"].contains("Room/Box/ThingOne"));
 }
+
+TEST(PlaceSave, ThingsMadeWhilePlayingComeBackAsCopiesOfTheirTemplates) {
+    Place src;
+    GameObject* half =
+        src.w->Instantiate(PrefabRef{"FirewoodLeft"}, &src("Room/ShelfA").transform());
+    ASSERT_TRUE(half);
+    half->transform().SetLocalPosition(Vec3(30, 4, 0));
+    half->GetComponent<Image>()->sprite.name = "Ball";
+    Json doc = src.save.Collect(src.w.world(), Json());
+    ASSERT_EQ(doc["made"].size(), 1u) << doc.dump(1);
+    EXPECT_EQ(doc["made"][0]["template"], "FirewoodLeft");
+    EXPECT_EQ(doc["made"][0]["parent"], "Room/ShelfA");
+
+    Place p;
+    PlaceSave::ApplyReport r = p.save.Apply(p.w.world(), doc);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.made, 1);
+    GameObject* again = p.w->Find("Room/ShelfA/FirewoodLeft");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->transform().localPosition().x, 30.0f);
+    EXPECT_EQ(again->GetComponent<Image>()->sprite.name, "Ball");
+
+    for (Json bad : {Json{{"template", "../x"}}, Json{{"template", "FirewoodLeft"}}, Json(3)}) {
+        Json d = doc;
+        d["made"] = Json::array({bad});
+        Place q;
+        EXPECT_FALSE(q.save.Apply(q.w.world(), d).ok) << bad.dump();
+    }
+}

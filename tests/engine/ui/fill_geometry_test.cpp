@@ -105,7 +105,7 @@ TEST(Image, RectCornersGeometryAndNativeSize) {
          "components": [{"type": "Image", "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0.25}]},
         {"name": "Apple", "components": [{"type": "Image", "sprite": "Apple", "preserveAspect": true}]}]}]})");
     Image& bar = *w.Obj("Canvas/Bar").GetComponent<Image>();
-    EXPECT_EQ(bar.type, ImageType::Filled);
+    EXPECT_EQ(bar.imageType, ImageType::Filled);
     EXPECT_FLOAT_EQ(w.Obj("Canvas").transform().localScale().x, 0.01f);
 
     UiRect r = bar.LocalRect();
@@ -122,7 +122,7 @@ TEST(Image, RectCornersGeometryAndNativeSize) {
     std::vector<UiVertex> tris;
     bar.BuildGeometry(tris);
     EXPECT_NEAR(TrianglesArea(tris), 0.25f * 200 * 40, 1e-2);
-    bar.type = ImageType::Simple;
+    bar.imageType = ImageType::Simple;
     bar.BuildGeometry(tris);
     EXPECT_EQ(tris.size(), 6u);
     EXPECT_NEAR(TrianglesArea(tris), 200 * 40, 1e-2);

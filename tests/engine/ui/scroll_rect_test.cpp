@@ -3,6 +3,7 @@
 #include "TestWorld.h"
 #include "engine/core/Probe.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiPointer.h"
 
@@ -102,6 +103,25 @@ TEST(ScrollRect, PressOnAButtonInsideClicksUnlessThePointerDrags) {
     EXPECT_NEAR(f.ContentX(), -600, 1e-3);
     f.ui.PointerUp({0, 0});
     EXPECT_FALSE(f.w.Logged("probe:Ping"));
+}
+
+}  // namespace
+}  // namespace clover
+
+namespace clover {
+namespace {
+
+// Content scrolled out of the view is not drawn there, so it cannot be pressed there either.
+TEST(ScrollRect, ContentOutsideTheViewTakesNoPress) {
+    Fixture f;
+    Transform& content = f.w.Obj("Canvas/Scroll/Content").transform();
+    content.SetLocalPosition(
+        Vec2{100, 0});  // the button's centre at world x 7, past the view's edge
+    EXPECT_EQ(f.ui.HitTest({7, 0}), nullptr);
+    EXPECT_FALSE(f.ui.PointerDown({7, 0}));
+    f.ui.PointerUp({7, 0});
+    content.SetLocalPosition(Vec2{-300, 0});  // now at world x 3, inside
+    EXPECT_EQ(f.ui.HitTest({3, 0}), f.w.Obj("Canvas/Scroll/Content/Btn").GetComponent<Image>());
 }
 
 }  // namespace

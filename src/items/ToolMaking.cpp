@@ -1,0 +1,89 @@
+#include "items/ToolMaking.h"
+
+#include "audio/AudioManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/World.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/Image.h"
+#include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
+#include "items/ShelfColliderController.h"
+#include "locations/town/ShopScene.h"
+
+namespace clover {
+
+namespace {
+
+// The hammer loose under the free items again, upright and falling.
+void DropBack(GroundDetect& hammer) {
+    Transform& h = hammer.transform();
+    const DragAndDropBrimlo* drag = hammer.drag.Get();
+    if (GameObject* items = drag ? drag->ItemParent.Get() : nullptr)
+        h.SetParent(&items->transform(), true);
+    hammer.isGrounded = false;
+    if (Body2D* b = hammer.body()) b->SetGravityScale(1);
+    h.SetRotationZ(0);
+}
+
+// A hammer at work on this spot's piece: a child of its first child with its clip playing.
+bool HammerAtWork(const Transform& spot) {
+    const Transform* piece = spot.GetChild(0);
+    if (!piece) return false;
+    for (const Transform* c : piece->children()) {
+        const GroundDetect* g = c->gameObject().GetComponent<GroundDetect>();
+        const Animation* clip = c->gameObject().GetComponent<Animation>();
+        if (g && g->canCutLog && clip && clip->IsPlaying()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ToolMaking::MakeTool(GroundDetect& hammer) {
+    World& w = hammer.world();
+    w.log().Trace("Making Tool");
+    Transform& h = hammer.transform();
+    if (Animation* clip = hammer.GetComponent<Animation>()) clip->Stop();
+    if (AudioManager* audio = AudioManager::Instance(w)) {
+        audio->Stop("HammerHit");
+        audio->Play("Happy");
+    }
+
+    ShopScene* shop = w.FindObjectOfType<ShopScene>();
+    Transform* brick = h.parent();
+    Transform* spotT = brick ? brick->parent() : nullptr;
+    ShelfColliderController* spot =
+        spotT ? spotT->gameObject().GetComponent<ShelfColliderController>() : nullptr;
+    if (!shop || !spot || spotT->GetChild(0) != brick) {
+        w.log().Trace("Making Tool: the hammer has left its brick");
+        DropBack(hammer);
+        for (ShelfColliderController* s : w.FindObjectsOfType<ShelfColliderController>())
+            if (Collider2D* c = s->GetComponent<Collider2D>();
+                c && !c->enabled() && !HammerAtWork(s->transform()))
+                c->SetEnabled(true);
+        return;
+    }
+
+    if (Image* picture = brick->gameObject().GetComponent<Image>()) picture->SetEnabled(false);
+    if (Collider2D* c = spot->GetComponent<Collider2D>()) c->SetEnabled(true);
+    if (ParticleSystem* magic = spot->magicParticle.Get()) magic->Play();
+
+    if (GameObject* tool = w.Instantiate(shop->toolPrefabs, brick)) {
+        Transform& t = tool->transform();
+        t.SetParent(spotT, true);
+        t.SetLocalPosition(Vec3{0, 0, 0});
+        t.SetRotationZ(0);
+        // The tool was created under the brick, which goes now: its home is the spot it stands on.
+        if (GroundDetect* g = tool->GetComponent<GroundDetect>()) {
+            g->myShelf = spot;
+            g->myInitialParent = spotT->gameObject().ref();
+            g->myInitinalPos = Vec3{0, 0, 0};
+        }
+    }
+    DropBack(hammer);
+    w.Destroy(brick->gameObject());
+}
+
+}  // namespace clover
