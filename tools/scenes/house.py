@@ -171,9 +171,13 @@ living.append(tappable(deco("FridgeDoorClosed", "FridgeDoorClosed", FRIDGE, acti
 tw, th = size("Table")
 TABLE = [880, FLOOR + th / 2]
 TABLE_TOP = TABLE[1] + th / 2 - 22
+BAND_TOP = -250
 living.append({"name": "Table", "tag": "Table", "position": TABLE, "size": [tw, th],
                "components": [image("Table", raycastTarget=False),
-                              {"type": "BoxCollider2D", "size": [tw - 40, 24], "offset": [0, th / 2 - 22 - 12]}],
+                              # From the table top down to the floor band's back line: what lands on it
+                              # stands on the top; what is dropped in front of it stays touching it.
+                              {"type": "BoxCollider2D", "size": [tw - 40, round(TABLE_TOP - BAND_TOP)],
+                               "offset": [0, round((TABLE_TOP + BAND_TOP) / 2 - TABLE[1], 1)]}],
                "children": [{"name": "DropPoint", "position": [0, th / 2 + 110]},
                             {"name": "DropLeft", "position": [-200, th / 2 + 110]},
                             {"name": "DropRight", "position": [200, th / 2 + 110]}]})
@@ -310,7 +314,7 @@ def character(n, dress, pos, scale=CHAR_SCALE):
     return {"name": n, "id": n, "layer": 9, "position": pos, "scale": [scale, scale, 1], "components": [
         {"type": "Body2D", "gravityScale": 0, "freezeRotation": True},
         {"type": "BoxCollider2D", "size": [200, 520], "offset": [0, 68], "isTrigger": True},
-        {"type": "GroundDetect", "characterCheck": True},
+        {"type": "GroundDetect", "characterCheck": True, "isFridgeItem": True},
         {"type": "Animation", "clips": ["CharacterIdle", "CharacterSit"], "clip": "CharacterIdle"},
         {"type": "CharacterController", "character": gender, "eye": f"#{n}Eyes", "idleAnimName": "CharacterIdle",
          "idleToSitAnimName": "CharacterSit",
@@ -463,6 +467,12 @@ def add_items():
     for spot_o in {o["name"]: o for o in living}["Fridge"]["children"]:
         for o in spot_o.get("children", []):
             o["tag"] = "EatAbleItem"
+    # The fridge takes whatever a child puts in it: a free fridge shelf spot is solid, so anything
+    # it would not take would rest on it in mid-air.
+    for o in items:
+        for c in o["components"]:
+            if c["type"] == "GroundDetect":
+                c["isFridgeItem"] = True
     # The draw order of free items is their child order, lowest in front: keep it sorted by height.
     items.sort(key=lambda o: -o["position"][1])
     living.append({"name": "Items", "size": [STRIP, 1080], "children": items})
