@@ -229,7 +229,7 @@ bw, bh = size("Bath")
 BATH = [DOOR_X1 - bw / 2 - 10, DOOR_BOTTOM + 10 + bh / 2]
 RIM = BATH[1] + bh / 2 - 80
 living.append(deco("Bath", "Bath", BATH))
-shower = sized("Shower", "ShowerHead", [BATH[0] + 190, DOOR_TOP - 90])
+shower = sized("Shower", "BathShower", [BATH[0] + 190, DOOR_TOP - 90])
 shower["components"].append({"type": "ShowerHead", "water": f"{HOME}/Shower/Water"})
 shower["children"] = [fx("Water", [-10, -64], "WaterDrop", rateOverTime=45, startLifetime=0.6, startSpeed=380, direction=-90,
                          spreadAngle=22, startSize=30, endSize=20, gravity=[0, -500], simulationSpace="world")]
