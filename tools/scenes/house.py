@@ -179,6 +179,7 @@ living.append({"name": "Table", "tag": "Table", "position": TABLE, "size": [tw, 
                               {"type": "BoxCollider2D", "size": [tw - 40, round(TABLE_TOP - BAND_TOP)],
                                "offset": [0, round((TABLE_TOP + BAND_TOP) / 2 - TABLE[1], 1)]}],
                "children": [{"name": "DropPoint", "position": [0, th / 2 + 110]},
+                            {"name": "InsideTop", "position": [0, round(TABLE_TOP - 15 - TABLE[1], 1)]},
                             {"name": "DropLeft", "position": [-200, th / 2 + 110]},
                             {"name": "DropRight", "position": [200, th / 2 + 110]}]})
 
@@ -398,7 +399,7 @@ def add_furniture_with_spots():
     sw, sh = size("Sofa")
     sofa["children"] = [seat("SeatLeft", [221 - sw / 2, sh / 2 - 194], 200), seat("SeatRight", [459 - sw / 2, sh / 2 - 194], 200)]
     dw, dh = size("Dummy")
-    dummy_spot = {"name": "DummySpot", "position": [0, 316], "size": [240, 20], "components": [
+    dummy_spot = {"name": "DummySpot", "tag": "PickingSpot", "position": [0, 316], "size": [240, 20], "components": [
         {"type": "BoxCollider2D", "size": [220, 380], "offset": [0, -216], "isTrigger": True},
         {"type": "DummyClothsColiderController"}],
         "children": [dress_item("GirlDress3", "DressGirl3", [-0.7, -181.8], on_dummy=True)]}
@@ -453,7 +454,7 @@ def add_items():
         item("Plate", "Plate", [TABLE[0] - 190, on(TABLE_TOP, "Plate")]),
         item("Cup", "Cup", [TABLE[0] + 10, on(TABLE_TOP, "Cup")], tag="EatAbleItem"),
         item("Teapot", "Teapot", [SINK[0] - 130, on(COUNTER, "Teapot")]),
-        item("Bread", "Bread", [TABLE[0] - 200, FLOOR_ITEM], tag="EatAbleItem"),
+        item("Bread", "Bread", [TABLE[0] - 90, FLOOR_ITEM], tag="EatAbleItem"),
         item("Apple", "Apple", [TABLE[0] + 330, FLOOR_ITEM - 20], tag="EatAbleItem"),
         item("Banana", "Banana", [-60 + 760, FLOOR_ITEM], tag="EatAbleItem"),
         item("Carrot", "Carrot", [TABLE[0] + 160, FLOOR_ITEM], tag="EatAbleItem"),
