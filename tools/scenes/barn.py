@@ -186,7 +186,9 @@ for k in range(15):
                                    {"type": "BeltMoving", "maxPos": 600, "resetPos": -600, "movingSpeed": 120,
                                     "manager": BARN}]})
 shop.append({"name": "ConvarBelt", "tag": "PickingSpot", "position": belt, "components": [
-    {"type": "BoxCollider2D", "size": [1200, 170], "offset": [0, 50], "isTrigger": True}], "children": stripes})
+    # Off until the gate is fully open.
+    {"type": "BoxCollider2D", "size": [1200, 170], "offset": [0, 50], "isTrigger": True, "enabled": False}],
+    "children": stripes})
 gate_x = belt[0] - 200
 gw, gh = size("ShutterGate")
 shop.append({"name": "ShutterGateFrame", "position": [gate_x, belt[1] - 20 + gh / 2 - 60], "children": [
