@@ -21,8 +21,8 @@ enum class AnchorStretch { None, Width, Height, Both, Cover, Fit };
 
 template <>
 struct EnumTraits<AnchorStretch> {
-    static constexpr EnumMember members[] = {
-        {"None", 0}, {"Width", 1}, {"Height", 2}, {"Both", 3}, {"Cover", 4}, {"Fit", 5}};
+    static constexpr EnumMember members[] = {{"None", 0}, {"Width", 1}, {"Height", 2},
+                                             {"Both", 3}, {"Cover", 4}, {"Fit", 5}};
 };
 
 class ScreenAnchor : public Component {

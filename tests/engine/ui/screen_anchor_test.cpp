@@ -60,7 +60,8 @@ TEST(ScreenAnchor, FollowsTheScreenAsItChangesShape) {
         EXPECT_NEAR(picture.x, 1920 * k, 0.1f);
         EXPECT_NEAR(picture.y, 1080 * k, 0.1f);
         // Fit shrinks what is too wide (children and all) and leaves alone what fits.
-        EXPECT_NEAR(w.Obj("Canvas/Farm").transform().localScale().x, std::min(1.0f, c.halfWidth / 960), 1e-4f);
+        EXPECT_NEAR(w.Obj("Canvas/Farm").transform().localScale().x,
+                    std::min(1.0f, c.halfWidth / 960), 1e-4f);
         EXPECT_NEAR(w.Obj("Canvas/Group").transform().localScale().x, 0.5f, 1e-4f);
     }
 }
