@@ -12,21 +12,27 @@
 #include "characters/ItemPickController.h"
 #include "characters/PanelGridLayout.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/BackToMyPosition.h"
 #include "items/BinColliderHandler.h"
+#include "items/BoxCollisionHandler.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
 #include "items/GroundLimits.h"
 #include "items/ShelfColliderController.h"
 #include "items/NotGround.h"
+#include "locations/barn/AnimalVoice.h"
 #include "locations/barn/BarnIndoor.h"
 #include "locations/barn/BeltMoving.h"
 #include "locations/barn/CowCollision.h"
 #include "locations/barn/EggCollisionHandling.h"
 #include "locations/barn/HenEggsController.h"
+#include "locations/barn/ShutterGateSwitch.h"
 #include "locations/home/CookingHandler.h"
 #include "locations/home/HomeInterior.h"
 #include "locations/farm/FarmingView.h"
+#include "locations/farm/PlantManager.h"
+#include "locations/farm/SeedMachine.h"
 #include "locations/farm/SeedManager.h"
 #include "locations/farm/WaterCanController.h"
 #include "locations/barn/HoneyShedController.h"
@@ -68,6 +74,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<GroundLimits>("GroundLimits");
     registry.Add<NotGround>("NotGround");
     registry.Add<BarnIndoor>("BarnIndoor");
+    registry.Add<AnimalVoice>("AnimalVoice");
+    registry.Add<ShutterGateSwitch>("ShutterGateSwitch");
     registry.Add<BeltMoving>("BeltMoving");
     registry.Add<CowCollision>("CowCollision");
     registry.Add<HenEggsController>("HenEggsController");
@@ -101,6 +109,10 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");
     registry.Add<SeedManager>("SeedManager");
+    registry.Add<SeedMachine>("SeedMachine");
+    registry.Add<PlantManager>("PlantManager");
+    registry.Add<BoxCollisionHandler>("BoxCollisionHandler");
+    registry.Add<BackToMyPosition>("BackToMyPosition");
     // The honey shed and the shop.
     registry.Add<HoneyShedController>("HoneyShedController");
     registry.Add<WeightMachine>("WeightMachine");

@@ -1,5 +1,7 @@
 #include "items/GroundDetect.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "audio/AudioManager.h"
@@ -307,6 +309,37 @@ void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f);
 }
 
+namespace {
+
+// The collider's shape in world units, as an axis-aligned box: {min x, min y, max x, max y}.
+std::array<float, 4> WorldBox(const Collider2D& c) {
+    const ColliderShape s = c.Shape();
+    const Vec2 half = s.kind == ColliderShape::Kind::Box ? s.size * 0.5f : Vec2{s.radius, s.radius};
+    const Affine2 m = c.transform().WorldMatrix();
+    std::array<float, 4> b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y},
+                        Vec2{half.x, half.y}}) {
+        const Vec2 p = m.Apply(s.offset + corner);
+        b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
+    }
+    return b;
+}
+
+}  // namespace
+
+// An item let go inside the table top (or pushed into it by the physics) stands on it instead of
+// sticking through it, as long as its centre is over the table.
+void GroundDetect::StandOnTop(const Collider2D& table) {
+    const Collider2D* mine = collider();
+    if (!mine) return;
+    const auto top = WorldBox(table);
+    const auto me = WorldBox(*mine);
+    Transform& t = transform();
+    const Vec3 p = t.position();
+    if (p.x < top[0] || p.x > top[2] || me[1] >= top[3]) return;
+    t.SetPosition(Vec3{p.x, p.y + (top[3] - me[1]), p.z});
+}
+
 void GroundDetect::OnCollisionEnter2D(Collider2D& other) {
     GameObject& o = other.gameObject();
     if (auto* fridge = o.GetComponent<FridgeColliderController>()) {
@@ -315,7 +348,10 @@ void GroundDetect::OnCollisionEnter2D(Collider2D& other) {
     }
     if (auto* shelf = o.GetComponent<ShelfColliderController>())
         if (!shelf->isBusy) TakeOntoSpot(o, shelf, nullptr);
-    if (o.name() == "Table") RemoveGravity();
+    if (o.name() == "Table") {
+        RemoveGravity();
+        StandOnTop(other);
+    }
     world().log().Trace("Collision Layering");
     PlaceInDrawOrder();
     tempPosition = transform().position().xy();
@@ -513,7 +549,8 @@ void GroundDetect::IntoPackingBox(GameObject& spot) {
     Transform* box = spot.transform().GetChild(0);
     if (!box) return;
     const std::string& boxName = box->gameObject().name();
-    if (canCutLog && (boxName.find("Log") != std::string::npos || boxName.find("Brick") != std::string::npos))
+    if (canCutLog &&
+        (boxName.find("Log") != std::string::npos || boxName.find("Brick") != std::string::npos))
         return;
     if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
     RemoveGravity();

@@ -92,6 +92,7 @@ class GroundDetect : public Component {
     void IntoPackingBox(GameObject& spot);
     void FlyOutRecovery(float floorY);
     void KeepResting();
+    void StandOnTop(const Collider2D& table);
 
     Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     void TractorRule();

@@ -13,6 +13,7 @@
 
 #include "ItemInvariant.h"
 #include "TestWorld.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedPointer.h"
 #include "shell/LoadScene.h"
@@ -34,7 +35,7 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-constexpr float kMashSeconds = kSanitized ? 20 : 120;
+constexpr float kMashSeconds = kSanitized ? 60 : 120;
 constexpr float kRestSeconds = 5;
 
 std::vector<std::string> BuildList() {
@@ -45,17 +46,21 @@ std::vector<std::string> BuildList() {
     return p.buildList;
 }
 
-// Items a scene uses up by design, by their path as loaded: the shop's bricks become tools.
+// Items a scene uses up by design, by their path as loaded: the shop's bricks become tools, the
+// farm yard's logs are split into halves.
 ItemInvariant::Options OptionsFor(const std::string& scene) {
     ItemInvariant::Options o;
     if (scene == "shop")
         for (const char* spot : {"BrickSpot1", "BrickSpot2"})
             o.mayLeave.push_back(std::string("Canvas/Scroll View/Content/") + spot + "/Brick");
+    if (scene == "farmyard")
+        for (const char* log : {"ChoppingSpot/Log", "Items/LogB", "Items/LogC"})
+            o.mayLeave.push_back(std::string("Canvas/Scroll View/Content/") + log);
     return o;
 }
 
 std::vector<uint32_t> Seeds() {
-    if (kSanitized) return {1};
+    if (kSanitized) return {1, 2};
     return {1, 2, 3};
 }
 
@@ -201,6 +206,10 @@ TEST_P(Toddlers, MashingLosesNothingAndLogsNoError) {
     Toddler t(seed);
     Mash(w, p, t, kMashSeconds);
     w.Seconds(kRestSeconds);
+    // The toddler did play: items were dropped all over the scene.
+    if (p.invariant().itemCount() > 0) {
+        EXPECT_GT(w->GetService<AudioSystem>()->CountRequests("Play", "ItemDrop"), 50) << scene;
+    }
     const auto faults = p.invariant().Check();
     EXPECT_EQ(faults, std::vector<std::string>{}) << scene << " seed " << seed << Lines(faults);
 }

@@ -107,8 +107,8 @@ TEST(ItemContacts, ThePackingMachineRunsForTwoSecondsThenPlaysFail) {
     EXPECT_EQ(f.w->GetService<AudioSystem>()->CountRequests("Play", "Fail"), 1);
 }
 
-// Dropped while already inside a solid table, the cup is stopped by it (not left loose and
-// solid), and bread dropped onto the cup goes through it.
+// Dropped while already inside a solid table, the cup is stopped by it and stands on its top (not
+// left loose and solid), and bread dropped onto the cup goes through it.
 TEST(ItemContacts, ADropInsideATableStopsThereAndTheNextItemDoesNotRestOnIt) {
     ItemFixture f(ItemScene(
         Item("Cup", -300, -300) + "," + Item("Bread", 300, -300),
@@ -119,7 +119,7 @@ TEST(ItemContacts, ADropInsideATableStopsThereAndTheNextItemDoesNotRestOnIt) {
     EXPECT_TRUE(f.Ground("Canvas/Items/Cup").isGrounded);
     EXPECT_TRUE(cup.GetComponent<Collider2D>()->isTrigger());
     const float rest = cup.transform().position().y;
-    EXPECT_LT(std::abs(rest), 1.0f) << "stopped inside the table";
+    EXPECT_NEAR(rest, 1.5f + 0.6f, 0.01f) << "standing on the table top, not stuck in it";
     f.Drag("Canvas/Items/Bread", {0, 1.0f});
     f.w.Seconds(1.5f);
     EXPECT_TRUE(f.Ground("Canvas/Items/Bread").isGrounded);

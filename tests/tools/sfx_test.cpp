@@ -167,6 +167,30 @@ TEST(SfxRecipes, EverySoundIsQuietEnoughAndClickFree) {
     }
 }
 
+// The music plays under twenty minutes of play: a long piece, soft, and its loop closes without a
+// seam: no click, and no jump in loudness from its last seconds to its first.
+TEST(SfxRecipes, TheMusicIsALongSoftPieceThatLoopsWithoutASeam) {
+    const RecipeResult loaded = LoadRecipe(fs::path(CLOVER_SOUND_RECIPE_DIR) / "Music.json");
+    ASSERT_FALSE(loaded.error) << loaded.error->Describe();
+    ASSERT_TRUE(loaded.recipe->loop);
+    EXPECT_GE(loaded.recipe->length, 120.0) << "two minutes or more";
+    const RenderResult r = Render(*loaded.recipe);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    float peak = 0.0f;
+    for (float s : r.samples) peak = std::max(peak, std::abs(s));
+    EXPECT_LE(peak, std::pow(10.0f, -9.0f / 20.0f)) << "soft enough to play under everything";
+    EXPECT_TRUE(SeamIsSmooth(r.samples));
+    auto rms = [&](size_t from, size_t count) {
+        double sum = 0.0;
+        for (size_t i = from; i < from + count; ++i) sum += r.samples[i] * r.samples[i];
+        return std::sqrt(sum / static_cast<double>(count));
+    };
+    const size_t span = 4 * kSampleRate;
+    const double end = rms(r.samples.size() - span, span), start = rms(0, span);
+    EXPECT_GT(end, start / 2) << "the last seconds are not a fade-out";
+    EXPECT_LT(end, start * 2) << "the start does not burst in";
+}
+
 TEST(SfxSynth, LoopsMeetSmoothlyAtTheSeam) {
     // A hum whose pitch does not fit the loop a whole number of times, and a noise bed.
     for (const char* layer : {R"({"type": "tone", "freq": 113.7})",

@@ -52,7 +52,7 @@ def idle_clips():
     write_clip("BarnAnimalIdle", {"length": 4.0, "wrap": "loop",
                                   "tracks": [breathe("Body", 4.0, 0.025), blink("Body/EyesClosed", 3.2)]})
     write_clip("BarnHenIdle", {"length": 3.0, "wrap": "loop",
-                               "tracks": [breathe("", 1.5, 0.03) | {"keys": [
+                               "tracks": [breathe("Hen", 1.5, 0.03) | {"keys": [
                                    {"time": 0, "value": [1, 1]}, {"time": 0.75, "value": [1.015, 1.03]},
                                    {"time": 1.5, "value": [1, 1]}, {"time": 2.25, "value": [1.015, 1.03]},
                                    {"time": 3.0, "value": [1, 1]}]}]})

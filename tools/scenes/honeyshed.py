@@ -10,7 +10,8 @@ from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = "Canvas"
 SHED = "HoneyShed"  # the controller's object
-# Everything the child plays with lies within x -720..720, the width of a 4:3 screen.
+# Everything the child plays with lies within x -720..720, the width of a 4:3 screen; items come
+# to rest within x -655..655.
 HIVE = [-400, 20]
 DOOR = [HIVE[0], HIVE[1] - 50]  # where the bees live; flowers are placed from here too
 TAP = [-190, 0]
@@ -102,7 +103,7 @@ weigh_button = anchored({"name": "WeighButton", "position": [SCALE[0] + 230, -33
                                                                         "operation": "Weighting"}]},
                                         {"type": "ButtonEffect"}]}, "bottom")
 
-free = [jar([-560, -400]), item("Apple", "Apple", [560, -440]), item("Grapes", "Grapes", [680, -390])]
+free = [jar([-560, -400]), item("Apple", "Apple", [530, -440]), item("Grapes", "Grapes", [645, -390])]
 items = {"name": "Items", "size": [1920, 1080], "children": free}
 
 scene = {"name": "honeyshed", "objects": [
@@ -119,7 +120,7 @@ scene = {"name": "honeyshed", "objects": [
     canvas([stretched(deco("Background", "HoneyShedBg", [0, 0])),
             garden, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
             items, bees,
-            {"name": "LowerLeft", "position": [-700, -500]}, {"name": "UpperRight", "position": [700, -300]}]),
+            {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}]),
 ]}
 add_shell_buttons(scene, after="Background")
 write_scene("honeyshed", scene)

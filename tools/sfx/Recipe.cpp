@@ -464,7 +464,7 @@ Recipe Parse(const json& doc, const std::string& name) {
     Recipe recipe;
     recipe.name = name;
     recipe.loop = f.Bool("loop", false);
-    recipe.length = recipe.loop ? f.RequiredNumber("length", 0.2, 60.0, "seconds")
+    recipe.length = recipe.loop ? f.RequiredNumber("length", 0.2, 300.0, "seconds")
                                 : f.RequiredNumber("length", 0.05, 12.0, "seconds");
     if (recipe.loop && (f.Has("fadeIn") || f.Has("fadeOut"))) {
         throw ParseFailure{f.Has("fadeIn") ? "fadeIn" : "fadeOut",

@@ -15,20 +15,8 @@ class SimulatedAdNetwork::Banner : public BannerAd, public std::enable_shared_fr
 
     void LoadAd(const AdRequest& request) override {
         if (destroyed_ || alive_.expired()) return;
-        net_->Record(AdFormat::Banner, unitId_, request);
-        uint64_t serial = ++serial_;
-        std::string outcome = net_->Outcome();
-        std::weak_ptr<Banner> self = shared_from_this();
-        net_->Post(net_->config.latency, [self, serial, outcome] {
-            auto b = self.lock();
-            if (!b || b->destroyed_ || b->serial_ != serial) return;
-            if (outcome.empty()) {
-                b->loaded_ = true;
-                if (b->onAdLoaded) b->onAdLoaded();
-            } else if (b->onAdFailedToLoad) {
-                b->onAdFailedToLoad(outcome);
-            }
-        });
+        // A banner keeps showing its last ad while the next one loads.
+        net_->Load(shared_from_this(), AdFormat::Banner, unitId_, request);
     }
     void Show() override { shown_ = true; }
     void Hide() override { shown_ = false; }
@@ -39,6 +27,7 @@ class SimulatedAdNetwork::Banner : public BannerAd, public std::enable_shared_fr
     }
 
     bool Visible() const { return loaded_ && shown_ && !destroyed_; }
+    friend class SimulatedAdNetwork;
     AdBannerView View() const {
         float y = position_ == AdPosition::Top ? 0 : 1080 - kBannerHeight;
         return {unitId_, {0, y, 1920, kBannerHeight}, "Test ad · banner"};
@@ -63,21 +52,8 @@ class SimulatedAdNetwork::Interstitial : public InterstitialAd,
 
     void LoadAd(const AdRequest& request) override {
         if (destroyed_ || alive_.expired()) return;
-        net_->Record(AdFormat::Interstitial, unitId_, request);
         loaded_ = false;
-        uint64_t serial = ++serial_;
-        std::string outcome = net_->Outcome();
-        std::weak_ptr<Interstitial> self = shared_from_this();
-        net_->Post(net_->config.latency, [self, serial, outcome] {
-            auto ad = self.lock();
-            if (!ad || ad->destroyed_ || ad->serial_ != serial) return;
-            if (outcome.empty()) {
-                ad->loaded_ = true;
-                if (ad->onAdLoaded) ad->onAdLoaded();
-            } else if (ad->onAdFailedToLoad) {
-                ad->onAdFailedToLoad(outcome);
-            }
-        });
+        net_->Load(shared_from_this(), AdFormat::Interstitial, unitId_, request);
     }
     bool IsLoaded() const override { return loaded_ && !destroyed_; }
     void Show() override {
@@ -95,12 +71,9 @@ class SimulatedAdNetwork::Interstitial : public InterstitialAd,
     void Closed() { Raise(&InterstitialAd::onAdClosed); }
 
   private:
+    friend class SimulatedAdNetwork;
     void Raise(std::function<void()> InterstitialAd::*handler) {
-        std::weak_ptr<Interstitial> self = shared_from_this();
-        net_->Post(0, [self, handler] {
-            auto ad = self.lock();
-            if (ad && !ad->destroyed_ && (*ad.*handler)) (*ad.*handler)();
-        });
+        net_->RaiseLater(shared_from_this(), handler);
     }
 
     SimulatedAdNetwork* net_;
@@ -119,21 +92,8 @@ class SimulatedAdNetwork::Rewarded : public RewardedAd,
 
     void LoadAd(const AdRequest& request) override {
         if (alive_.expired()) return;
-        net_->Record(AdFormat::Rewarded, unitId_, request);
         loaded_ = false;
-        uint64_t serial = ++serial_;
-        std::string outcome = net_->Outcome();
-        std::weak_ptr<Rewarded> self = shared_from_this();
-        net_->Post(net_->config.latency, [self, serial, outcome] {
-            auto ad = self.lock();
-            if (!ad || ad->serial_ != serial) return;
-            if (outcome.empty()) {
-                ad->loaded_ = true;
-                if (ad->onAdLoaded) ad->onAdLoaded();
-            } else if (ad->onAdFailedToLoad) {
-                ad->onAdFailedToLoad(outcome);
-            }
-        });
+        net_->Load(shared_from_this(), AdFormat::Rewarded, unitId_, request);
     }
     bool IsLoaded() const override { return loaded_; }
     void Show() override {
@@ -163,12 +123,9 @@ class SimulatedAdNetwork::Rewarded : public RewardedAd,
     void Closed() { Raise(&RewardedAd::onAdClosed); }
 
   private:
+    friend class SimulatedAdNetwork;
     void Raise(std::function<void()> RewardedAd::*handler) {
-        std::weak_ptr<Rewarded> self = shared_from_this();
-        net_->Post(0, [self, handler] {
-            auto ad = self.lock();
-            if (ad && (*ad.*handler)) (*ad.*handler)();
-        });
+        net_->RaiseLater(shared_from_this(), handler);
     }
 
     SimulatedAdNetwork* net_;
@@ -179,6 +136,46 @@ class SimulatedAdNetwork::Rewarded : public RewardedAd,
 };
 
 // ---------------------------------------------------------------- the network
+
+// Every kind of ad loads the same way: the request is recorded, its answer is decided now and
+// raised after the latency, unless a later load or the ad's end overtook it.
+template <class Ad>
+void SimulatedAdNetwork::Load(std::shared_ptr<Ad> ad, AdFormat format, const std::string& unitId,
+                              const AdRequest& request) {
+    Record(format, unitId, request);
+    uint64_t serial = ++ad->serial_;
+    std::string outcome = Outcome();
+    std::weak_ptr<Ad> self = ad;
+    Post(config.latency, [self, serial, outcome] {
+        auto a = self.lock();
+        if (!a || Ended(*a) || a->serial_ != serial) return;
+        if (outcome.empty()) {
+            a->loaded_ = true;
+            if (a->onAdLoaded) a->onAdLoaded();
+        } else if (a->onAdFailedToLoad) {
+            a->onAdFailedToLoad(outcome);
+        }
+    });
+}
+
+template <class Ad, class Base>
+void SimulatedAdNetwork::RaiseLater(std::shared_ptr<Ad> ad, std::function<void()> Base::*handler) {
+    std::weak_ptr<Ad> self = ad;
+    Post(0, [self, handler] {
+        auto a = self.lock();
+        if (a && !Ended(*a) && (*a.*handler)) (*a.*handler)();
+    });
+}
+
+bool SimulatedAdNetwork::Ended(const Banner& b) {
+    return b.destroyed_;
+}
+bool SimulatedAdNetwork::Ended(const Interstitial& i) {
+    return i.destroyed_;
+}
+bool SimulatedAdNetwork::Ended(const Rewarded&) {
+    return false;
+}  // rewarded ads are dropped, not destroyed
 
 SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdConfig c) : config(c) {}
 

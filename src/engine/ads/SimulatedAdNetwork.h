@@ -63,6 +63,15 @@ class SimulatedAdNetwork : public AdNetwork {
 
     // The answer to a load decided now: empty when filled, else the failure message.
     std::string Outcome();
+    template <class Ad>
+    void Load(std::shared_ptr<Ad> ad, AdFormat format, const std::string& unitId,
+              const AdRequest& request);
+    // `handler` of `ad` on the next tick, if the ad is still there.
+    template <class Ad, class Base>
+    void RaiseLater(std::shared_ptr<Ad> ad, std::function<void()> Base::*handler);
+    static bool Ended(const Banner& b);
+    static bool Ended(const Interstitial& i);
+    static bool Ended(const Rewarded& r);
     void ShowCard(AdFormat format, const std::string& unitId);
 
     std::optional<AdCard> card_;

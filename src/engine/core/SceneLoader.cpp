@@ -319,6 +319,7 @@ GameObject* SceneLoader::BuildObject(const Json& j, Scope& scope, GameObject* pa
     if (parent) {
         o->transform().parent_ = &parent->transform();
         parent->transform().children_.push_back(&o->transform());
+        o->transform().InvalidateWorld();
     }
 
     if (j.contains("id")) {

@@ -7,45 +7,60 @@
 
 namespace clover {
 
-namespace {
-
-struct WorldPose {
-    Affine2 m;
-    float z = 0;
-    Vec3 scale{1, 1, 1};
-    float rotZ = 0;
-};
-
-// One walk up the chain, composed from the root down.
-WorldPose PoseOf(const Transform& t) {
-    const Transform* chain[64];
-    int n = 0;
-    for (const Transform* p = &t; p && n < 64; p = p->parent()) chain[n++] = p;
-    WorldPose w;
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform& c = *chain[i];
-        Vec3 lp = c.localPosition(), ls = c.localScale();
-        w.m = w.m * c.LocalMatrix();
-        w.z = w.z + w.scale.z * lp.z;
-        w.scale = {w.scale.x * ls.x, w.scale.y * ls.y, w.scale.z * ls.z};
-        w.rotZ += c.localRotationZ();
+void Transform::Refresh() const {
+    const Affine2 local = LocalMatrix();
+    if (!parent_) {
+        pose_.m = local;
+        pose_.z = localPosition_.z;
+        pose_.scale = localScale_;
+        pose_.rotZ = localEuler_.z;
+    } else {
+        const WorldPose& p = parent_->Pose();
+        pose_.m = p.m * local;
+        pose_.z = p.z + p.scale.z * localPosition_.z;
+        pose_.scale = {p.scale.x * localScale_.x, p.scale.y * localScale_.y,
+                       p.scale.z * localScale_.z};
+        pose_.rotZ = p.rotZ + localEuler_.z;
     }
-    return w;
+    worldDirty_ = false;
 }
 
-}  // namespace
+void Transform::InvalidateWorld() {
+    if (worldDirty_) return;
+    // Iterative: a deep or wide subtree costs no stack.
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->worldDirty_ = true;
+        ++t->worldVersion_;
+        for (Transform* c : t->children_)
+            if (!c->worldDirty_) stack.push_back(c);
+    }
+}
+
+void Transform::Changed() {
+    ++version_;
+    if (worldDirty_) return;
+    if (children_.empty()) {
+        worldDirty_ = true;
+        ++worldVersion_;
+        return;
+    }
+    InvalidateWorld();
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalEulerAngles(Vec3 e) {
     localEuler_ = e;
-    ++version_;
+    Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    ++version_;
+    Changed();
 }
 void Transform::SetSizeDelta(Vec2 s) {
     size_ = s;
@@ -57,13 +72,18 @@ void Transform::SetPivot(Vec2 p) {
 }
 
 Affine2 Transform::LocalMatrix() const {
+    // Most transforms are never turned: no sine and cosine for them.
+    if (localEuler_.z == 0.0f)
+        return {localScale_.x, 0, 0, localScale_.y, localPosition_.x, localPosition_.y};
     return Affine2::TRS(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
 }
 
-Affine2 Transform::WorldMatrix() const { return PoseOf(*this).m; }
+Affine2 Transform::WorldMatrix() const {
+    return Pose().m;
+}
 
 Vec3 Transform::position() const {
-    WorldPose w = PoseOf(*this);
+    const WorldPose& w = Pose();
     return {w.m.tx, w.m.ty, w.z};
 }
 
@@ -72,20 +92,24 @@ void Transform::SetPosition(Vec3 world) {
         SetLocalPosition(world);
         return;
     }
-    WorldPose pw = PoseOf(*parent_);
+    const WorldPose& pw = parent_->Pose();
     Vec2 xy = pw.m.Inverse().Apply(world.xy());
     float z = std::fabs(pw.scale.z) > 1e-9f ? (world.z - pw.z) / pw.scale.z : world.z - pw.z;
     SetLocalPosition(Vec3(xy, z));
 }
 
-float Transform::rotationZ() const { return PoseOf(*this).rotZ; }
+float Transform::rotationZ() const {
+    return Pose().rotZ;
+}
 
 void Transform::SetRotationZ(float worldZ) {
     float parentZ = parent_ ? parent_->rotationZ() : 0.0f;
     SetLocalRotationZ(worldZ - parentZ);
 }
 
-Vec3 Transform::lossyScale() const { return PoseOf(*this).scale; }
+Vec3 Transform::lossyScale() const {
+    return Pose().scale;
+}
 
 std::vector<Transform*>& Transform::SiblingList() {
     return parent_ ? parent_->children_ : owner_.world().rootList();
@@ -104,7 +128,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
                                    owner_.name());
         return;
     }
-    WorldPose before = PoseOf(*this);
+    const WorldPose before = Pose();
     const bool listed = owner_.inScene_ || parent_;
     if (listed) {
         auto& list = SiblingList();
@@ -113,7 +137,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     parent_ = newParent;
     if (parent_ || owner_.inScene_) SiblingList().push_back(this);
     if (keepWorld) {
-        WorldPose p = parent_ ? PoseOf(*parent_) : WorldPose{};
+        const WorldPose p = parent_ ? parent_->Pose() : WorldPose{};
         Vec2 xy = p.m.Inverse().Apply({before.m.tx, before.m.ty});
         auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
         localPosition_ = {xy.x, xy.y, div(before.z - p.z, p.scale.z)};
@@ -122,6 +146,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         localEuler_.z = before.rotZ - p.rotZ;
     }
     ++version_;
+    InvalidateWorld();
     owner_.world().OnParentChanged(owner_);
 }
 
@@ -159,7 +184,8 @@ Transform* Transform::Find(std::string_view nameOrPath) const {
             }
         if (!next) return nullptr;
         at = next;
-        nameOrPath = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+        nameOrPath =
+            slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
     }
     return at == this ? nullptr : const_cast<Transform*>(at);
 }

@@ -13,7 +13,7 @@ namespace clover {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -66,10 +66,32 @@ public:
 
     // Bumped on every local change of this transform; lets systems notice moves cheaply.
     uint32_t version() const { return version_; }
+    // Bumped whenever the world pose may have changed: a local change of this transform or of an
+    // ancestor, or a new parent. Reading it brings the cached world pose up to date.
+    uint32_t worldVersion() const {
+        if (worldDirty_) Refresh();
+        return worldVersion_;
+    }
 
-private:
+  private:
     friend class World;
     friend class SceneLoader;
+    // The world pose, composed from the root down and cached until this transform or an ancestor
+    // changes. Clean transforms only have clean ancestors, so a dirty one has dirty descendants.
+    struct WorldPose {
+        Affine2 m;
+        float z = 0;
+        Vec3 scale{1, 1, 1};
+        float rotZ = 0;  // degrees
+    };
+    const WorldPose& Pose() const {
+        if (worldDirty_) Refresh();
+        return pose_;
+    }
+    void Refresh() const;
+    void Changed();
+    // Marks this transform and its subtree for recomputing (stops at parts already marked).
+    void InvalidateWorld();
     std::vector<Transform*>& SiblingList();
 
     GameObject& owner_;
@@ -81,6 +103,9 @@ private:
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
     uint32_t version_ = 0;
+    mutable uint32_t worldVersion_ = 0;
+    mutable bool worldDirty_ = true;
+    mutable WorldPose pose_;
 };
 
 }  // namespace clover

@@ -29,6 +29,12 @@ namespace clover {
 
 enum class ArgKind { None, Int, Float, Bool, String };
 
+// The physics callbacks a component type may override, as bits.
+namespace ContactHook {
+constexpr uint8_t TriggerEnter = 1, TriggerStay = 2, TriggerExit = 4, CollisionEnter = 8,
+                  CollisionStay = 16;
+}
+
 struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const Json&, LoadContext&)> read;
@@ -53,6 +59,9 @@ struct TypeInfo {
     // The type (or a base between it and Component) overrides Update; others are not visited by the
     // per-frame update loop.
     bool hasUpdate = true;
+    // Which trigger and collision callbacks the type overrides (bits of ContactHook); physics
+    // calls no others on it.
+    uint8_t contactHooks = 0xff;
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
@@ -167,6 +176,13 @@ public:
         info->make = [] { return std::make_unique<T>(); };
         // &T::Update names the class that last declared Update: Component itself unless overridden.
         info->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        using Hook = void (Component::*)(Collider2D&);
+        info->contactHooks = static_cast<uint8_t>(
+            (std::is_same_v<decltype(&T::OnTriggerEnter2D), Hook> ? 0 : ContactHook::TriggerEnter) |
+            (std::is_same_v<decltype(&T::OnTriggerStay2D), Hook> ? 0 : ContactHook::TriggerStay) |
+            (std::is_same_v<decltype(&T::OnTriggerExit2D), Hook> ? 0 : ContactHook::TriggerExit) |
+            (std::is_same_v<decltype(&T::OnCollisionEnter2D), Hook> ? 0 : ContactHook::CollisionEnter) |
+            (std::is_same_v<decltype(&T::OnCollisionStay2D), Hook> ? 0 : ContactHook::CollisionStay));
         TypeBuilder<T> b(*info);
         T::Describe(b);
         return Insert(std::move(info));

@@ -40,6 +40,7 @@ Component* World::NewComponent(GameObject& object, const TypeInfo& type) {
     handles_.Add(*c);
     Component* raw = c.get();
     object.components_.push_back(std::move(c));
+    ++componentsVersion_;
     raw->updateIndex_ = components_.size();
     components_.push_back(raw);
     if (type.hasUpdate) {
@@ -56,6 +57,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         o.transform_.parent_ = parent;
         parent->children_.push_back(&o.transform_);
+        o.transform_.InvalidateWorld();
     } else {
         roots_.push_back(&o.transform_);
     }
@@ -76,6 +78,7 @@ void World::Commit(const std::vector<GameObject*>& roots, Transform* parent, boo
         if (parent) {
             r->transform_.parent_ = parent;
             parent->children_.push_back(&r->transform_);
+            r->transform_.InvalidateWorld();
         } else {
             roots_.push_back(&r->transform_);
         }
@@ -210,6 +213,7 @@ void World::FreeObject(GameObject& object) {
         handles_.Remove(*c);
         ForgetComponent(*c);
     }
+    ++componentsVersion_;
     handles_.Remove(object);
     size_t at = object.storeIndex_;
     if (at < objects_.size() && objects_[at].get() == &object) {
@@ -236,6 +240,7 @@ void World::SweepDestroyed() {
             ForgetComponent(*c);
             std::erase_if(o.components_,
                           [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            ++componentsVersion_;
         }
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();

@@ -104,6 +104,8 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
+    // Changes whenever a component is added to or removed from any object.
+    uint32_t componentsVersion() const { return componentsVersion_; }
     // Every live component in creation order (the update order).
     template <class F>
     void ForEachComponent(F&& f) const {
@@ -175,6 +177,7 @@ private:
     std::vector<Component*> components_;  // creation order; null where removed until compaction
     std::vector<Component*> updaters_;    // the same, only types with an Update
     size_t nullComponents_ = 0;
+    uint32_t componentsVersion_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

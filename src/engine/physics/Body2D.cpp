@@ -52,6 +52,7 @@ void Body2D::SetGravityScale(float scale) {
     body_->SetGravityScale(scale);
     // Box2D leaves a sleeping body asleep: an item given its gravity back must fall.
     body_->SetAwake(true);
+    physics()->NoteWake();
 }
 
 Vec2 Body2D::velocity() const {
@@ -62,7 +63,9 @@ Vec2 Body2D::velocity() const {
 
 void Body2D::SetVelocity(Vec2 v) {
     velocity_ = v;
-    if (body_) body_->SetLinearVelocity({v.x, v.y});
+    if (!body_) return;
+    body_->SetLinearVelocity({v.x, v.y});
+    physics()->NoteWake();
 }
 
 float Body2D::angularVelocity() const {
@@ -71,7 +74,9 @@ float Body2D::angularVelocity() const {
 
 void Body2D::SetAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (!body_) return;
+    body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    physics()->NoteWake();
 }
 
 void Body2D::SetSimulated(bool on) {
@@ -90,7 +95,9 @@ bool Body2D::IsAwake() const {
 }
 
 void Body2D::WakeUp() {
-    if (body_) body_->SetAwake(true);
+    if (!body_) return;
+    body_->SetAwake(true);
+    physics()->NoteWake();
 }
 
 }  // namespace clover

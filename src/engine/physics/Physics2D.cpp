@@ -13,35 +13,6 @@ namespace clover {
 
 namespace {
 
-// A signature of a transform chain: changes whenever any transform on it changes locally or the
-// chain itself changes (every local change and every re-parenting bumps a transform's version).
-uint64_t Mix(uint64_t h, const Transform* t) {
-    h = (h ^ reinterpret_cast<uintptr_t>(t)) * 0x9E3779B97F4A7C15ull;
-    h = (h ^ t->version()) * 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 31);
-}
-
-constexpr uint64_t kSigSeed = 0x243F6A8885A308D3ull;
-
-// The whole chain's signature, composed from the root down: FullSig(t) == Mix(FullSig(parent), t),
-// so siblings can share their parent's part.
-uint64_t FullSig(const Transform* t) {
-    const Transform* chain[64];
-    int n = 0;
-    for (; t && n < 64; t = t->parent()) chain[n++] = t;
-    uint64_t h = kSigSeed;
-    for (int i = n - 1; i >= 0; --i) h = Mix(h, chain[i]);
-    return h;
-}
-
-// From `t` up to, not including, `stop` (the root when null). `reached`: stop was on the chain.
-uint64_t ChainSig(const Transform* t, const Transform* stop, bool* reached = nullptr) {
-    uint64_t h = kSigSeed;
-    for (; t && t != stop; t = t->parent()) h = Mix(h, t);
-    if (reached) *reached = t == stop;
-    return h;
-}
-
 // t's units -> stop's units: the product of the local matrices from t up to, not including, stop.
 Affine2 RelativeMatrix(const Transform* t, const Transform* stop) {
     Affine2 m;
@@ -54,19 +25,9 @@ struct Pose {
     float rotation = 0;  // radians: the sum of the chain's z angles
 };
 
-// The world matrix and rotation in one walk (Transform offers them as two).
+// The world matrix and rotation, from the transform's cached pose.
 Pose WorldPose(const Transform& t) {
-    const Transform* chain[64];
-    int n = 0;
-    for (const Transform* p = &t; p && n < 64; p = p->parent()) chain[n++] = p;
-    Pose w;
-    float deg = 0;
-    for (int i = n - 1; i >= 0; --i) {
-        w.m = w.m * chain[i]->LocalMatrix();
-        deg += chain[i]->localRotationZ();
-    }
-    w.rotation = deg * kDegToRad;
-    return w;
+    return {t.WorldMatrix(), t.rotationZ() * kDegToRad};
 }
 
 Affine2 Rotation(float rad) {
@@ -153,6 +114,7 @@ Physics2D::Physics2D(World& world)
       hooks_(std::make_unique<Hooks>(*this)) {
     b2world_->SetContactListener(hooks_.get());
     b2world_->SetContactFilter(hooks_.get());
+    b2world_->SetAutoClearForces(false);
     for (uint32_t row : world.project().layerMatrix)
         layersMatter_ = layersMatter_ || row != 0xffffffffu;
 }
@@ -170,6 +132,7 @@ Vec2 Physics2D::gravity() const {
 
 void Physics2D::SetGravity(Vec2 g) {
     b2world_->SetGravity({g.x, g.y});
+    woken_ = true;
     for (BodyRec& r : bodies_)
         if (r.live && r.owner) r.body->SetAwake(true);
 }
@@ -226,7 +189,7 @@ void Physics2D::CreateB2Body(uint32_t rec, const Body2D* owner) {
     r.body = b2world_->CreateBody(&def);
     r.scaleFrame = ScaleFrame(pose);
     r.sync = static_cast<uint32_t>(sync_.size());
-    sync_.push_back({r.transform, nullptr, 0, 0, rec, 0});
+    sync_.push_back({r.transform, 0, rec, 0});
     Remember(sync_.back());
     if (owner) {
         r.moving = static_cast<uint32_t>(moving_.size());
@@ -261,10 +224,12 @@ void Physics2D::RemoveBody(Body2D& b) {
         s.child = false;
         s.bodyObject = nullptr;
         s.bodyComponent = nullptr;
+        ears_[sh].version = 0;
         toAttach_.push_back({sh, s.id});
         MarkMoved(sh);
     }
     b2Body* body = bodies_[rec].body;
+    woken_ = true;
     b2Vec2 v = body->GetLinearVelocity();
     b.velocity_ = {v.x, v.y};
     b.angularVelocity_ = body->GetAngularVelocity() * kRadToDeg;
@@ -280,6 +245,7 @@ void Physics2D::BodyTypeChanged(Body2D& b) {
     BodyRec& r = bodies_[b.slot_];
     b2BodyType type = b.bodyType_ == BodyType2D::Kinematic ? b2_kinematicBody : b2_dynamicBody;
     if (r.body->GetType() == type) return;
+    woken_ = true;
     // Box2D drops the body's contacts on a type change and finds them again only at the end of the
     // next step; new fixtures make it look at once, so the pairs that still touch stay unbroken.
     for (uint32_t sh : r.shapes) DestroyFixture(sh);
@@ -295,6 +261,7 @@ void Physics2D::BodySimulatedChanged(Body2D& b) {
     if (b.slot_ == kNone) return;
     BodyRec& r = bodies_[b.slot_];
     if (r.body->IsEnabled() == b.simulated_) return;
+    woken_ = true;
     if (!b.simulated_) WakeContacts(r.body);
     r.body->SetEnabled(b.simulated_);
     if (b.simulated_) {
@@ -313,7 +280,9 @@ void Physics2D::AddCollider(Collider2D& c) {
     } else {
         slot = static_cast<uint32_t>(shapes_.size());
         shapes_.emplace_back();
+        ears_.emplace_back();
     }
+    ears_[slot] = Ear{};
     ShapeRec& s = shapes_[slot];
     s = ShapeRec{};
     s.collider = &c;
@@ -322,6 +291,8 @@ void Physics2D::AddCollider(Collider2D& c) {
     if (nextId_ == 0) nextId_ = 1;
     s.layer = s.object->layer();
     s.trigger = c.isTrigger_;
+    ears_[slot].id = s.id;
+    ears_[slot].collider = &c;
     c.slot_ = slot;
     toAttach_.push_back({slot, s.id});
 }
@@ -346,6 +317,7 @@ void Physics2D::RemoveCollider(Collider2D& c) {
         RemovePair(p);
     }
     shapes_[slot] = ShapeRec{};
+    ears_[slot] = Ear{};
     freeShapes_.push_back(slot);
     DeliverExitsNow(c, bodyObject, exits);
 }
@@ -361,6 +333,7 @@ void Physics2D::ColliderTriggerChanged(Collider2D& c) {
     for (uint32_t p : s.pairs)
         pairs_[p].triggerNow = shapes_[pairs_[p].a].trigger || shapes_[pairs_[p].b].trigger;
     if (!s.fixture) return;
+    woken_ = true;
     s.fixture->SetSensor(s.trigger);  // wakes a moving body; a static one wakes its partners
     if (!bodies_[s.body].owner) WakeContacts(bodies_[s.body].body);
 }
@@ -396,7 +369,8 @@ void Physics2D::Attach(uint32_t sh) {
     r.shapes.push_back(sh);
     s.body = rec;
     s.child = &s.collider->transform() != r.transform;
-    s.relSig = s.child ? ChainSig(&s.collider->transform(), r.transform) : 0;
+    s.relVersion = s.child ? s.collider->transform().worldVersion() : 0;
+    ears_[sh].version = 0;
     if (s.child) ++sync_[r.sync].childShapes;
     s.bodyObject = r.owner && &r.owner->gameObject() != s.object ? &r.owner->gameObject() : nullptr;
     s.bodyComponent = r.owner;
@@ -414,6 +388,7 @@ void Physics2D::Detach(uint32_t sh) {
     s.child = false;
     s.bodyObject = nullptr;
     s.bodyComponent = nullptr;
+    ears_[sh].version = 0;
     if (!r.owner) {
         b2world_->DestroyBody(r.body);
         FreeBodyRec(s.body);
@@ -466,6 +441,7 @@ void Physics2D::BuildFixture(uint32_t sh) {
         def.shape = &circle;
     }
     s.fixture = r.body->CreateFixture(&def);
+    woken_ = true;
     if (r.owner)
         r.body->SetAwake(true);
     else
@@ -482,11 +458,13 @@ void Physics2D::DestroyFixture(uint32_t sh) {
 }
 
 void Physics2D::WakeContacts(b2Body* body) {
+    woken_ = true;
     for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
         if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
 }
 
 void Physics2D::WakeAround(b2Fixture* f) {
+    woken_ = true;
     std::vector<b2Fixture*>& found = scratchFixtures_;
     CollectFixtures cb(found);
     b2world_->QueryAABB(&cb, f->GetAABB(0));
@@ -548,6 +526,7 @@ void Physics2D::PushPose(uint32_t rec) {
         // Box2D neither wakes a body it is told to move nor the sleeping bodies it is moved into.
         if (isStatic) WakeContacts(r.body);
         r.body->SetTransform(p, pose.rotation);
+        woken_ = true;
         if (isStatic) {
             for (b2Fixture* f = r.body->GetFixtureList(); f; f = f->GetNext()) WakeAround(f);
         } else {
@@ -569,47 +548,31 @@ void Physics2D::PushPose(uint32_t rec) {
 void Physics2D::CheckChildShape(uint32_t sh) {
     ShapeRec& s = shapes_[sh];
     const BodyRec& r = bodies_[s.body];
-    bool reached = false;
-    uint64_t sig = ChainSig(&s.collider->transform(), r.transform, &reached);
-    if (sig == s.relSig) return;
-    s.relSig = sig;
-    if (!reached || ResolveBody(*s.collider) != s.body) {
+    const Transform& t = s.collider->transform();
+    const uint32_t version = t.worldVersion();
+    if (version == s.relVersion) return;
+    s.relVersion = version;
+    if (!t.IsChildOf(*r.transform) || ResolveBody(*s.collider) != s.body) {
         toAttach_.push_back({sh, s.id});
         return;
     }
-    Affine2 m = r.scaleFrame * RelativeMatrix(&s.collider->transform(), r.transform);
+    Affine2 m = r.scaleFrame * RelativeMatrix(&t, r.transform);
     if (!Near(m, s.shapeMatrix)) MarkDirty(sh);
 }
 
 void Physics2D::Remember(SyncEntry& e) {
-    e.version = e.transform->version();
-    e.parent = e.transform->parent();
-    e.parentSig = e.parent ? FullSig(e.parent) : kSigSeed;
+    e.version = e.transform->worldVersion();
 }
 
 void Physics2D::SyncTransforms() {
     Flush();
-    // Siblings come one after another (creation order), so their shared parent chain is signed
-    // once per pass; each body's own transform costs one read of its version.
-    const Transform* lastParent = nullptr;
-    uint64_t lastParentSig = kSigSeed;
+    // One read of a cached version per body; only what moved is worked on.
     const size_t n = sync_.size();
-    constexpr size_t kAhead = 32;
+    constexpr size_t kAhead = 16;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const char* ahead = reinterpret_cast<const char*>(sync_[i + kAhead].transform);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+        if (i + kAhead < n) __builtin_prefetch(sync_[i + kAhead].transform);
         SyncEntry& e = sync_[i];
-        bool moved = e.transform->version() != e.version;
-        if (!moved && e.parent) {
-            if (e.parent != lastParent) {
-                lastParent = e.parent;
-                lastParentSig = FullSig(e.parent);
-            }
-            moved = lastParentSig != e.parentSig;
-        }
+        const bool moved = e.transform->worldVersion() != e.version;
         if (moved) {
             Remember(e);
             PushPose(e.rec);
@@ -648,34 +611,37 @@ void Physics2D::SyncTransforms() {
 }
 
 void Physics2D::WriteBack() {
-    // Siblings share their parent's pose; it is worked out once, and again only after a body
-    // written here was that parent or one of its ancestors.
+    // Siblings share their parent's pose; it is worked out once, and again when its world
+    // version moves (a body written here was that parent or one of its ancestors).
     const Transform* parent = nullptr;
+    uint32_t parentVersion = 0;
     bool haveParent = false;
     Affine2 toParent;
     float parentDeg = 0;
-    uint64_t parentSig = kSigSeed;
+    bool awakeSolid = false;
     const size_t n = moving_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + 16 < n) __builtin_prefetch(moving_[i + 16].body);
         const MovingEntry& m = moving_[i];
         if (!m.body->IsAwake() || !m.body->IsEnabled()) continue;
+        if (!awakeSolid)
+            for (const b2Fixture* f = m.body->GetFixtureList(); f && !awakeSolid; f = f->GetNext())
+                awakeSolid = !f->IsSensor();
         BodyRec& r = bodies_[m.rec];
         const b2Vec2 p = m.body->GetPosition();
         const float angle = m.body->GetAngle();
         if (p.x == r.x && p.y == r.y && angle == r.angle) continue;
         Transform& t = *r.transform;
-        if (!haveParent || t.parent() != parent) {
+        if (!haveParent || t.parent() != parent ||
+            (parent && parent->worldVersion() != parentVersion)) {
             parent = t.parent();
             haveParent = true;
             toParent = Affine2{};
             parentDeg = 0;
-            parentSig = kSigSeed;
             if (parent) {
-                const Pose pp = WorldPose(*parent);
-                toParent = pp.m.Inverse();
-                parentDeg = pp.rotation * kRadToDeg;
-                parentSig = FullSig(parent);
+                toParent = parent->WorldMatrix().Inverse();
+                parentDeg = parent->rotationZ();
+                parentVersion = parent->worldVersion();
             }
         }
         t.SetLocalPosition(Vec3(toParent.Apply({p.x, p.y}), t.localPosition().z));
@@ -683,14 +649,11 @@ void Physics2D::WriteBack() {
         r.x = p.x;
         r.y = p.y;
         r.angle = angle;
-        SyncEntry& e = sync_[r.sync];
-        e.version = t.version();
-        e.parent = parent;
-        e.parentSig = parentSig;
-        if (parent && t.childCount() > 0 && parent->IsChildOf(t)) haveParent = false;
+        Remember(sync_[r.sync]);
         if (m.body->GetType() == b2_kinematicBody)
             for (uint32_t sh : r.shapes) MarkMoved(sh);
     }
+    awakeSolid_ = awakeSolid;
 }
 
 // ---------------------------------------------------------------- pairs
@@ -834,34 +797,100 @@ void Physics2D::Diff() {
 
 namespace {
 
-Callback CallbackOf(int kind) {
+struct Hook {
+    Callback fn;
+    uint8_t bit;
+};
+
+Hook HookOf(uint8_t kind) {
     switch (kind) {
         case 0:
-            return &Component::OnTriggerEnter2D;
+            return {&Component::OnTriggerEnter2D, ContactHook::TriggerEnter};
         case 1:
-            return &Component::OnTriggerStay2D;
+            return {&Component::OnTriggerStay2D, ContactHook::TriggerStay};
         case 2:
-            return &Component::OnTriggerExit2D;
+            return {&Component::OnTriggerExit2D, ContactHook::TriggerExit};
         case 3:
-            return &Component::OnCollisionEnter2D;
+            return {&Component::OnCollisionEnter2D, ContactHook::CollisionEnter};
         default:
-            return &Component::OnCollisionStay2D;
+            return {&Component::OnCollisionStay2D, ContactHook::CollisionStay};
     }
 }
 
 }  // namespace
 
+uint8_t Physics2D::Hears(uint32_t slot) {
+    Ear& e = ears_[slot];
+    const uint32_t version = world_.componentsVersion();
+    if (e.version == version) return e.hears;
+    const ShapeRec& s = shapes_[slot];
+    e = Ear{};
+    e.id = s.id;
+    e.collider = s.collider;
+    e.version = version;
+    e.object = s.object;
+    e.bodyObject = s.bodyObject;
+    auto add = [&](const GameObject* o, const Component* self) {
+        if (!o) return;
+        for (const auto& c : o->components()) {
+            const uint8_t hooks = c->type().contactHooks;
+            if (c.get() == self || c.get() == s.bodyComponent || !hooks) continue;
+            e.hears |= hooks;
+            if (e.count < kEarSlots) {
+                e.listeners[e.count] = c.get();
+                e.hooks[e.count] = hooks;
+            }
+            if (e.count <= kEarSlots) ++e.count;
+        }
+    };
+    add(s.object, s.collider);
+    e.bodyFrom = e.count;
+    add(s.bodyObject, nullptr);
+    return e.hears;
+}
+
+// As ToObject for the collider's object and then its body's object, from the shape's ear.
+void Physics2D::Deliver(uint32_t slot, Collider2D& other, Callback fn, uint8_t hook) {
+    // Copied first: a callback may add colliders and move the records.
+    const Ear e = ears_[slot];
+    if (e.count > kEarSlots || e.bodyFrom > kEarSlots) {
+        const ShapeRec& s = shapes_[slot];
+        const Component* bodyComponent = s.bodyComponent;
+        GameObject* body = s.bodyObject;
+        ToObject(s.object, other, fn, hook, s.collider, bodyComponent);
+        ToObject(body, other, fn, hook, nullptr, bodyComponent);
+        return;
+    }
+    GameObject* objects[2] = {e.object, e.bodyObject};
+    const int ends[2] = {e.bodyFrom, e.count};
+    const uint32_t unloads = unloads_;
+    int i = 0;
+    for (int part = 0; part < 2; ++part) {
+        GameObject* o = objects[part];
+        if (o && o->activeInHierarchy() && !o->destroyPending()) {
+            for (; i < ends[part]; ++i) {
+                if (!(e.hooks[i] & hook)) continue;
+                (e.listeners[i]->*fn)(other);
+                if (unloads != unloads_) return;
+                if (!o->activeInHierarchy() || o->destroyPending()) break;
+            }
+        }
+        i = ends[part];
+    }
+}
+
 // Every component of an active object that is not being destroyed hears it, enabled or not, so
-// that a disabled behaviour can switch itself on in response.
-void Physics2D::ToObject(GameObject* o, Collider2D& other, Callback fn, const Component* self,
-                         const Component* body) {
+// that a disabled behaviour can switch itself on in response. Types that do not override the
+// callback are passed over.
+void Physics2D::ToObject(GameObject* o, Collider2D& other, Callback fn, uint8_t hook,
+                         const Component* self, const Component* body) {
     if (!o || !o->activeInHierarchy() || o->destroyPending()) return;
     const uint32_t unloads = unloads_;
     const auto& comps = o->components();
     const size_t n = comps.size();  // components added by a callback hear from the next step on
     for (size_t i = 0; i < n; ++i) {
         Component* c = comps[i].get();
-        if (c == self || c == body) continue;
+        if (c == self || c == body || !(c->type().contactHooks & hook)) continue;
         (c->*fn)(other);
         if (unloads != unloads_ || !o->activeInHierarchy() || o->destroyPending()) return;
     }
@@ -870,32 +899,31 @@ void Physics2D::ToObject(GameObject* o, Collider2D& other, Callback fn, const Co
 void Physics2D::Dispatch() {
     const uint32_t unloads = unloads_;
     for (size_t i = 0; i < events_.size() && unloads == unloads_; ++i) {
-        // Callbacks reach scattered records and objects: fetch them a couple of events ahead.
-        if (i + 2 < events_.size()) {
-            __builtin_prefetch(&shapes_[events_[i + 2].a]);
-            __builtin_prefetch(&shapes_[events_[i + 2].b]);
+        // Callbacks reach scattered records and objects: fetch them a few events ahead.
+        // (The ears eight events ahead; what the ears four ahead point at, fetched by then.)
+        if (i + 8 < events_.size()) {
+            __builtin_prefetch(&ears_[events_[i + 8].a]);
+            __builtin_prefetch(&ears_[events_[i + 8].b]);
         }
-        if (i + 1 < events_.size()) {
-            __builtin_prefetch(shapes_[events_[i + 1].a].object);
-            __builtin_prefetch(shapes_[events_[i + 1].b].object);
-        }
+        if (i + 4 < events_.size())
+            for (uint32_t sh : {events_[i + 4].a, events_[i + 4].b}) {
+                const Ear& ahead = ears_[sh];
+                __builtin_prefetch(ahead.object);
+                __builtin_prefetch(ahead.listeners[0]);
+            }
         const Event e = events_[i];
-        if (shapes_[e.a].id != e.idA || shapes_[e.b].id != e.idB) continue;
-        const Callback fn = CallbackOf(static_cast<int>(e.kind));
-        // Copied first: a callback may add colliders and move the records.
-        Collider2D* ca = shapes_[e.a].collider;
-        Collider2D* cb = shapes_[e.b].collider;
-        GameObject* oa = shapes_[e.a].object;
-        GameObject* ob = shapes_[e.b].object;
-        GameObject* ba = shapes_[e.a].bodyObject;
-        GameObject* bb = shapes_[e.b].bodyObject;
-        const Component* bodyA = shapes_[e.a].bodyComponent;
-        const Component* bodyB = shapes_[e.b].bodyComponent;
-        ToObject(oa, *cb, fn, ca, bodyA);
-        ToObject(ba, *cb, fn, nullptr, bodyA);
-        if (unloads != unloads_ || shapes_[e.a].id != e.idA || shapes_[e.b].id != e.idB) continue;
-        ToObject(ob, *ca, fn, cb, bodyB);
-        ToObject(bb, *ca, fn, nullptr, bodyB);
+        if (ears_[e.a].id != e.idA || ears_[e.b].id != e.idB) continue;
+        const Hook hook = HookOf(static_cast<uint8_t>(e.kind));
+        // A stay that nobody on either side listens to costs nothing more.
+        const bool hearA = Hears(e.a) & hook.bit;
+        if (!hearA && !(Hears(e.b) & hook.bit)) continue;
+        Collider2D* ca = ears_[e.a].collider;
+        Collider2D* cb = ears_[e.b].collider;
+        if (hearA) Deliver(e.a, *cb, hook.fn, hook.bit);
+        if (unloads != unloads_ || ears_[e.a].id != e.idA || ears_[e.b].id != e.idB ||
+            !(Hears(e.b) & hook.bit))
+            continue;
+        Deliver(e.b, *ca, hook.fn, hook.bit);
     }
 }
 
@@ -908,13 +936,14 @@ void Physics2D::DeliverExitsNow(Collider2D& leaving, const Ref<GameObject>& leav
         if (!self) return;
         Collider2D* partner = n.partner.Get();
         if (!partner) continue;
-        ToObject(&leaving.gameObject(), *partner, fn, &leaving, nullptr);
+        constexpr uint8_t exit = ContactHook::TriggerExit;
+        ToObject(&leaving.gameObject(), *partner, fn, exit, &leaving, nullptr);
         if (!self || !n.partner) return;
-        ToObject(leavingBody.Get(), *partner, fn, nullptr, nullptr);
+        ToObject(leavingBody.Get(), *partner, fn, exit, nullptr, nullptr);
         if (!self || !n.partner) return;
-        ToObject(&partner->gameObject(), leaving, fn, partner, nullptr);
+        ToObject(&partner->gameObject(), leaving, fn, exit, partner, nullptr);
         if (!self || !n.partner) return;
-        ToObject(n.partnerBody.Get(), leaving, fn, nullptr, nullptr);
+        ToObject(n.partnerBody.Get(), leaving, fn, exit, nullptr, nullptr);
     }
 }
 
@@ -929,6 +958,8 @@ void Physics2D::FixedStep() {
     const auto t0 = Clock::now();
     SyncTransforms();
     const auto t1 = Clock::now();
+    b2world_->SetContinuousPhysics(awakeSolid_ || woken_);
+    woken_ = false;
     b2world_->Step(Time::kFixedDeltaTime, kVelocityIterations, kPositionIterations);
     const auto t2 = Clock::now();
     WriteBack();

@@ -101,8 +101,15 @@ class Physics2D : public Service {
         float dispatch = 0;   // the callbacks
     };
     const StepProfile& profile() const { return profile_; }
-    // Box2D itself: for measurements and tools. Game code goes through the components.
-    b2World& box2d() { return *b2world_; }
+    // Box2D itself: for measurements and tools. Game code goes through the components. (The
+    // adapter never applies forces, so the world keeps no force clearing; whoever applies one
+    // here clears it.)
+    b2World& box2d() {
+        woken_ = true;
+        return *b2world_;
+    }
+    // Something may have woken a body (Body2D's setters): the next step looks at every body.
+    void NoteWake() { woken_ = true; }
 
     // ---- For Body2D and Collider2D
     void AddBody(Body2D& body);
@@ -142,15 +149,31 @@ class Physics2D : public Service {
         b2Fixture* fixture = nullptr;
         uint32_t id = 0;  // unique per registration; 0 = free slot
         uint32_t body = kNone;
-        uint64_t relSig =
-            0;  // chain from the collider up to its body's transform (child colliders)
-        Affine2 shapeMatrix;  // collider units -> body frame, as the fixture was built
+        uint32_t relVersion = 0;  // the collider transform's world version (child colliders)
+        Affine2 shapeMatrix;      // collider units -> body frame, as the fixture was built
         int layer = 0;
         bool trigger = false;
         bool child = false;  // on a descendant of its body's object
         bool queuedMoved = false;
         bool queuedDirty = false;
         std::vector<uint32_t> pairs;
+    };
+    // Who hears a shape's callbacks, one cache line per shape beside the records: which callbacks
+    // anyone on the collider's object or its body's object overrides, and up to kEarSlots of
+    // those components (the object's first, then the body object's from `bodyFrom` on), as of
+    // `version` (the world's component version; 0: to be worked out).
+    static constexpr int kEarSlots = 2;
+    struct Ear {
+        uint32_t version = 0;
+        uint32_t id = 0;  // the shape's registration, kept current whatever `version`
+        uint8_t hears = 0;
+        uint8_t count = 0;  // kEarSlots + 1: too many to keep here
+        uint8_t bodyFrom = 0;
+        uint8_t hooks[kEarSlots] = {};
+        GameObject* object = nullptr;
+        GameObject* bodyObject = nullptr;
+        Collider2D* collider = nullptr;
+        Component* listeners[kEarSlots] = {};
     };
     struct Pair {
         uint32_t a = 0, b = 0;      // shape slots, a registered before b
@@ -176,14 +199,11 @@ class Physics2D : public Service {
         uint32_t a, idA, b, idB;
         bool begin;
     };
-    // The per-step checks walk these small dense arrays, not the records.
-    // A change of the transform or of any ancestor shows as a new version or a new parent-chain
-    // signature (re-parenting bumps the version of the transform moved).
+    // The per-step checks walk these small dense arrays, not the records. A move of the transform
+    // or of any ancestor, and a new parent, show as a new world version of the transform.
     struct SyncEntry {
         Transform* transform;
-        const Transform* parent;  // as of `version`
-        uint64_t parentSig;       // the parent chain's signature when Box2D last matched it
-        uint32_t version;
+        uint32_t version;  // the transform's world version when Box2D last matched it
         uint32_t rec;
         uint32_t childShapes;  // shapes on descendants of the body's object
     };
@@ -226,7 +246,11 @@ class Physics2D : public Service {
     void Dispatch();
     // `self` and `body` (the engine's own components there) are skipped without being touched.
     void ToObject(GameObject* o, Collider2D& other, void (Component::*fn)(Collider2D&),
-                  const Component* self, const Component* body);
+                  uint8_t hook, const Component* self, const Component* body);
+    uint8_t Hears(uint32_t slot);
+    // One side of an event: the shape's listeners that override the callback hear it.
+    void Deliver(uint32_t slot, Collider2D& other, void (Component::*fn)(Collider2D&),
+                 uint8_t hook);
     void DeliverExitsNow(Collider2D& leaving, const Ref<GameObject>& leavingBody,
                          const std::vector<ExitNote>& exits);
     bool IsKinematic(const ShapeRec& s) const;
@@ -243,6 +267,7 @@ class Physics2D : public Service {
     // contact and layers are not watched on every step.
     bool layersMatter_ = false;
     std::vector<ShapeRec> shapes_;
+    std::vector<Ear> ears_;  // by shape slot
     std::vector<uint32_t> freeShapes_;
     std::vector<Pair> pairs_;
     std::vector<uint32_t> freePairs_;
@@ -257,6 +282,10 @@ class Physics2D : public Service {
     std::vector<Event> events_, enters_, stays_;
     std::vector<b2Fixture*> scratchFixtures_;
     bool unloading_ = false;
+    // Box2D's continuous collision only acts on an awake body with a solid fixture; it is switched
+    // on for the steps that have one (or may have one: something woke a body since the last step).
+    bool awakeSolid_ = true;
+    bool woken_ = true;
     StepProfile profile_;
     // Objects and components are freed only when a scene unloads (or at the end of the frame,
     // never during a callback): callbacks check this count instead of a handle per call.

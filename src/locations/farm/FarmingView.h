@@ -51,7 +51,6 @@ class FarmingView : public Component {
     // Sorts the second free item into the draw order as if it had just been dropped.
     void SetLayer();
 
-  private:
     // The watering can when it stands in its spot under the tap.
     WaterCanController* CanInSpot() const;
 };

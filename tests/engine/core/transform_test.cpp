@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestWorld.h"
 
 using namespace clover;
@@ -66,4 +68,39 @@ TEST(Transform, ScaleZeroOnZDoesNotBreakDepth) {
     c.SetPosition(Vec3{1, 1, 0});
     EXPECT_TRUE(std::isfinite(c.localPosition().z));
     EXPECT_NEAR(c.position().x, 1, 1e-4);
+}
+
+// The world pose is cached: every change above a transform that was already read must show in
+// it, and in its world version, at once.
+TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
+    TestWorld w(R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"name": "C", "position": [1, 0]}]}]},
+                                {"name": "D", "position": [100, 0]}]})");
+    Transform& a = w.Obj("A").transform();
+    Transform& b = w.Obj("A/B").transform();
+    Transform& c = w.Obj("A/B/C").transform();
+    Transform& d = w.Obj("D").transform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {"grandparent moved", [&] { a.SetLocalPosition(Vec3{10, 0, 0}); }, {11, 0, 0}},
+        {"parent turned", [&] { b.SetLocalRotationZ(90); }, {10, 1, 0}},
+        {"grandparent scaled", [&] { a.SetLocalScale({2, 2, 1}); }, {10, 2, 0}},
+        {"parent moved to another root", [&] { b.SetParent(&d, false); }, {100, 1, 0}},
+        {"the new root moved", [&] { d.SetLocalPosition(Vec3{50, 0, 0}); }, {50, 1, 0}},
+        {"itself moved", [&] { c.SetLocalPosition(Vec3{0, 0, 0}); }, {50, 0, 0}},
+    };
+    for (const Case& k : cases) {
+        const uint32_t before = c.worldVersion();
+        (void)c.position();
+        k.change();
+        EXPECT_NE(c.worldVersion(), before) << k.what;
+        ExpectNear(c.position(), k.expected, k.what);
+    }
+    // Reading again without a change keeps the version.
+    const uint32_t still = c.worldVersion();
+    (void)c.WorldMatrix();
+    EXPECT_EQ(c.worldVersion(), still);
 }

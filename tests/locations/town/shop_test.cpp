@@ -157,6 +157,25 @@ TEST(BreadMachine, WithoutWheatItRunsAndMakesNoLoafAndASecondPressOnlySounds) {
     EXPECT_EQ(f.Loaves(), 0);
 }
 
+TEST(BreadMachine, ABagThatGoesInLateInABakeIsKeptForTheNextOne) {
+    ShopFixture f(Item("Wheat Bag 1", -300, -300) + "," + Item("Wheat Bag 2", 300, -300));
+    f.Drag("Canvas/Items/Wheat Bag 1", {-5, 1.5f});
+    f.w.Seconds(1.6f);
+    f.shop().StartBtnClicked();
+    f.w.Seconds(1.0f);
+    // In at 1.2 s, shrunk away after the loaf was made at 2.5 s.
+    f.Drag("Canvas/Items/Wheat Bag 2", {-5, 1.5f});
+    f.w.Seconds(2.1f);
+    EXPECT_EQ(f.Loaves(), 1);
+    EXPECT_TRUE(f.machine().isBreadAvailable);
+    f.shop().StartBtnClicked();
+    f.w.Seconds(3.1f);
+    EXPECT_EQ(f.Loaves(), 2);
+    for (Transform* loaf : f.Obj("Canvas/Machine/BreadPosition").transform().children())
+        EXPECT_TRUE(loaf->gameObject().GetComponent<Collider2D>()->enabled())
+            << "each loaf can be taken";
+}
+
 TEST(BreadMachine, ABagThatIsNotTheLatestDropStaysOut) {
     ShopFixture f(Item("Wheat Bag 1", -300, -300) + "," + Item("Ball", 300, -300));
     // The bag is put down on the machine while held... then something else is dropped.

@@ -1,0 +1,251 @@
+# Writes assets/scenes/barn.json (and the barn's templates and clips): three rooms side by side in
+# one scrolling barn.
+#   the stable:   the cow under her shower, the milk press with its bottle spot, bucket and bottles,
+#                 the bin and the mouse hole;
+#   the coop:     the sheep, three hens on their nests and the egg crate;
+#   the workshop: the egg hatcher, the conveyor belt behind its shutter gate, the packing machine.
+#   python3 tools/scenes/barn.py
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from barn_prefabs import write_all as write_prefabs  # noqa: E402
+from scenekit import CONTENT, camera, canvas, deco, image, item, scroll_view, size, stretched, write_scene  # noqa: E402
+from shell_buttons import add_shell_buttons  # noqa: E402
+
+C = CONTENT
+BARN = "BarnManager"  # the controller's object (the drag-and-drop controller sits beside it)
+WIDTH = 5760          # three rooms of one screen each
+STABLE, COOP, WORKSHOP = -1920, 0, 1920
+FLOOR = -240          # where the straw starts (the wall's foot)
+BAND = (-470, -290)   # the ground band loose items rest in
+
+
+def at(room, x, y):
+    return [room + x, y]
+
+
+def trigger_spot(name, pos, w, h, components=(), children=(), offset=(0, 0)):
+    return {"name": name, "tag": "PickingSpot", "position": pos, "size": [w, h], "components": [
+        {"type": "BoxCollider2D", "size": [w, h], "offset": list(offset), "isTrigger": True}] + list(components),
+        "children": list(children)}
+
+
+def control(name, sprite, pos, operation, wobble=True, components=()):
+    """A control inside the scrolling barn: a picture the child taps (a collider with a MyButton,
+    so it scrolls with the room) that pulses and runs one of the barn controller's operations, or
+    `operation` on its own components when `components` are given."""
+    w, h = size(sprite)
+    target = f"{C}/{name}" if components else BARN
+    comps = [image(sprite, raycastTarget=False), {"type": "BoxCollider2D", "size": [w, h], "isTrigger": True},
+             {"type": "MyButton", "targetObject": target, "methodName": operation}] + list(components)
+    if wobble:
+        comps.append({"type": "ButtonEffect"})
+    return {"name": name, "tag": "PickingSpot", "position": pos, "size": [w, h], "components": comps}
+
+
+def particles(name, pos, **kw):
+    ps = {"type": "ParticleSystem", "playOnAwake": False}
+    ps.update(kw)
+    return {"name": name, "position": pos, "components": [ps]}
+
+
+def animal(name, pos, sprite, sound, collider, body_children, collider_offset=(0, 0)):
+    w, h = size(sprite)
+    return {"name": name, "tag": "PickingSpot", "position": pos, "components": [
+        {"type": "BoxCollider2D", "size": list(collider), "offset": list(collider_offset), "isTrigger": True},
+        {"type": "MyButton", "targetObject": f"{C}/{name}", "methodName": "Speak"},
+        {"type": "AnimalVoice", "soundName": sound},
+        {"type": "Animation", "clips": ["BarnAnimalIdle"], "clip": "BarnAnimalIdle"}],
+        "children": [{"name": "Body", "size": [w, h], "pivot": [0.5, 0.0], "position": [0, -h / 2],
+                      "components": [image(sprite, raycastTarget=False)], "children": body_children}]}
+
+
+def body_part(name, sprite, centre, body_sprite, enabled=True, **kw):
+    """A picture on an animal's body, placed by its centre in the body picture's own coordinates
+    (from its top left, y down, as in the SVG)."""
+    bw, bh = size(body_sprite)
+    comp = image(sprite, raycastTarget=False, **kw)
+    if not enabled:
+        comp["enabled"] = False
+    return {"name": name, "position": [centre[0] - bw / 2, bh - centre[1]], "size": size(sprite), "components": [comp]}
+
+
+# ---------------------------------------------------------------- the stable
+stable = []
+stable.append(deco("Bin", "Bin", at(STABLE, -780, -330)))
+bin_o = stable[-1]
+bin_o.update({"tag": "PickingSpot", "children": [{"name": "Opening", "position": [0, 60]}]})
+bin_o["components"] += [{"type": "BoxCollider2D", "size": [190, 230], "isTrigger": True}, {"type": "BinColliderHandler"}]
+stable.append(deco("MouseHole", "MouseHole", at(STABLE, -600, FLOOR + 60)))
+stable.append({"name": "Mouse", "position": at(STABLE, -600, FLOOR + 40), "size": size("Mouse"), "components": [
+    image("Mouse"), {"type": "Button", "onClick": [{"target": BARN, "operation": "MouseBtnClicked"}]}]})
+# The cow, with the mud the shower washes off; the milking spot under her udder reaches the floor,
+# so a bucket set down there goes on filling.
+cow_pos = at(STABLE, -300, -150)
+stable.append(animal("Cow", cow_pos, "Cow", "Cow", (430, 250), [
+    body_part("Mud", "CowMud", (250, 170), "Cow", color=[1, 1, 1, 1]),
+    body_part("EyesClosed", "CowEyesClosed", (475, 92), "Cow", enabled=False)], collider_offset=(0, 40)))
+stable.append(trigger_spot("MilkPoint", at(STABLE, -315, -370), 260, 300, [{"type": "CowCollision"}]))
+# The shower over the cow and its wheel on the wall (tap it: on, tap again: off).
+stable.append(deco("Shower", "ShowerHead", at(STABLE, -230, 330)))
+stable.append(particles("ShowerWater", at(STABLE, -240, 215), rateOverTime=45, startLifetime=0.9, startSpeed=380,
+                        speedRandomness=0.3, direction=-90, spreadAngle=34, shapeRadius=40, gravity=[0, -900],
+                        startSize=30, endSize=22, startColor=[1, 1, 1, 0.95], endColor=[1, 1, 1, 0.2],
+                        sprite="WaterDrop"))
+stable.append(control("ShowerWheel", "ShowerWheel", at(STABLE, -780, 140), "ShowerBtnClicked", wobble=False))
+# The milk press: pour at its funnel, the bottle stands on its plate under the spout.
+press = at(STABLE, 380, -30)
+stable.append(deco("MilkPress", "MilkPress", press))
+stable.append(trigger_spot("MilkPouringPoint", [press[0], 250], 240, 200, [{"type": "CowCollision"}]))
+stable.append(trigger_spot("BottlePoint", [press[0], -180], 160, 200, [{"type": "CowCollision"}]))
+stable.append(particles("PressMilk", [press[0], -85], rateOverTime=30, startLifetime=0.5, startSpeed=120,
+                        direction=-90, spreadAngle=8, gravity=[0, -600], startSize=20, endSize=16,
+                        startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 0.6], sprite="MilkDrop"))
+stable.append(control("PressButton", "PressButton", [press[0] + 240, 0], "PackMilkBottle"))
+
+
+def bucket(pos):
+    mw, mh = size("BucketMilk")
+    return item("Bucket", "Bucket", pos, tag="Balti", shadow=False, children=[
+        {"name": "Milk", "position": [0, 31], "size": [mw, mh],
+         "components": [image("BucketMilk", raycastTarget=False, color=[1, 1, 1, 0])]},
+        # Drops spill over the rim and fall, whichever way the bucket tips.
+        particles("Stream", [47.2, 78], rateOverTime=50, startLifetime=0.6, startSpeed=90, speedRandomness=0.4,
+                  direction=90, spreadAngle=60, gravity=[0, -1400], startSize=24, endSize=16,
+                  startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 0.7], sprite="MilkDrop", simulationSpace="world")])
+
+
+def bottle(pos):
+    w, h = size("MilkBottleFill")
+    return item("EmptyBottleForMilk", "MilkBottleEmpty", pos, shadow=False, children=[
+        {"name": "Milk", "size": [w, h], "components": [
+            image("MilkBottleFill", raycastTarget=False, imageType="Filled", fillMethod="Vertical", fillOrigin=0,
+                  fillAmount=0)]}])
+
+
+# ---------------------------------------------------------------- the coop
+coop = []
+sheep_pos = at(COOP, -560, -160)
+coop.append(animal("Sheep", sheep_pos, "Sheep", "Sheep", (400, 260), [
+    body_part("Wool", "SheepWool", (208, 160), "Sheep"),
+    body_part("Tuft", "SheepTuft", (372, 62), "Sheep"),
+    body_part("EyesClosed", "SheepEyesClosed", (379, 118), "Sheep", enabled=False)]))
+coop.append(trigger_spot("TrimmerCollider", at(COOP, -560, -290), 420, 360, [{"type": "CowCollision"}]))
+coop.append(particles("Clippings", at(COOP, -560, -140), rateOverTime=24, startLifetime=0.8, startSpeed=160,
+                      speedRandomness=0.5, direction=90, spreadAngle=140, gravity=[0, -500], startSize=34, endSize=20,
+                      startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 0], rotationSpeed=90, sprite="Wool",
+                      simulationSpace="world"))
+HENS = [-140, 120, 380]
+for i, x in enumerate(HENS):
+    nest = {"name": f"Nest{i + 1}", "position": at(COOP, x, -330), "components": [
+        {"type": "Animation", "clips": ["BarnHenIdle"], "clip": "BarnHenIdle"}], "children": [
+        deco("NestBack", "Nest", [0, 0]),
+        {"name": "Hen", "tag": "PickingSpot", "position": [0, 100], "size": size("HenStand"), "pivot": [0.5, 0.5],
+         "components": [image("HenSit", raycastTarget=False),
+                        {"type": "BoxCollider2D", "size": [190, 150], "offset": [0, 10], "isTrigger": True},
+                        {"type": "MyButton", "targetObject": f"{C}/Nest{i + 1}/Hen", "methodName": "Clicked"},
+                        {"type": "HenEggsController", "sit": "HenSit", "stand": "HenStand",
+                         "myEggPos": f"{C}/Nest{i + 1}/EggPos", "eggPrefab": "BarnEgg",
+                         # One after another: nobody waits long for the first egg.
+                         "timeForNewEgg": 12 + 5 * i}]},
+        # In front of her, at the nest's lip: it peeks out while she sits on it.
+        {"name": "EggPos", "position": [60, 0]}]}
+    coop.append(nest)
+crate = at(COOP, 700, -330)
+coop.append(deco("EggCrate", "EggCrate", crate))
+for i, dx in enumerate([-130, 0, 130]):
+    coop.append(trigger_spot(f"EggHolder{i + 1}", [crate[0] + dx, crate[1] + 60], 130, 150,
+                             [{"type": "EggCollisionHandling"}]))
+
+# ---------------------------------------------------------------- the workshop
+shop = []
+hatcher = at(WORKSHOP, -720, -140)
+shop.append(deco("EggTray", "EggTray", [hatcher[0] - 120, hatcher[1] + 210]))
+shop.append(trigger_spot("EggBtn", [hatcher[0] - 120, hatcher[1] + 250], 170, 160, [{"type": "CowCollision"}]))
+shop.append(deco("Hatcher", "Hatcher", hatcher))
+shop.append({"name": "Hatching", "active": False, "position": [hatcher[0], hatcher[1] + 5], "size": size("WarmGlow"),
+             "components": [image("WarmGlow", raycastTarget=False)],
+             "children": [particles("Sparkles", [0, 0], playOnAwake=True, rateOverTime=10, startLifetime=1.0,
+                                    startSpeed=60, spreadAngle=360, shapeRadius=120, startSize=26, endSize=6,
+                                    sprite="Star")]})
+shop.append({"name": "Mask", "position": [hatcher[0], hatcher[1] + 5]})
+shop.append(control("HatchButton", "HatchButton", [hatcher[0] + 130, hatcher[1] + 250], "StartEggFetching"))
+shop.append({"name": "ChickPos", "position": [hatcher[0] + 60, -420]})
+shop.append(particles("Hatched", [hatcher[0] + 60, -380], playOnAwake=True, looping=False, duration=0.3,
+                      rateOverTime=0, burstCount=14, startLifetime=0.9, startSpeed=260, speedRandomness=0.5,
+                      spreadAngle=360, gravity=[0, -300], startSize=40, endSize=10, rotationSpeed=180, sprite="Star"))
+shop[-1]["active"] = False
+# The belt runs from behind the shutter gate into the packing machine; what rides past its end
+# goes into the machine.
+belt = at(WORKSHOP, 80, 30)
+shop.append(deco("BeltFrame", "BeltFrame", [belt[0], belt[1] - 20]))
+stripes = []
+for k in range(15):
+    stripes.append({"name": f"Stripe{k + 1}", "position": [-560 + 80 * k, 4], "size": size("BeltStripe"),
+                    "components": [image("BeltStripe", raycastTarget=False),
+                                   {"type": "BeltMoving", "maxPos": 600, "resetPos": -600, "movingSpeed": 120,
+                                    "manager": BARN}]})
+shop.append({"name": "ConvarBelt", "tag": "PickingSpot", "position": belt, "components": [
+    # Off until the gate is fully open.
+    {"type": "BoxCollider2D", "size": [1200, 170], "offset": [0, 50], "isTrigger": True, "enabled": False}],
+    "children": stripes})
+gate_x = belt[0] - 200
+gw, gh = size("ShutterGate")
+shop.append({"name": "ShutterGateFrame", "position": [gate_x, belt[1] - 20 + gh / 2 - 60], "children": [
+    {"name": "ShutterGate", "position": [0, -11], "size": [gw, gh], "components": [image("ShutterGate", raycastTarget=False)]}]})
+shop.append(deco("GateHousing", "GateHousing", [gate_x, belt[1] - 20 + gh - 60 + 100]))
+machine = at(WORKSHOP, 680, 50)
+shop.append({"name": "PackingMachine", "position": machine, "size": size("PackingMachine"),
+             "components": [image("PackingMachine", raycastTarget=False)], "children": [
+    trigger_spot("PackingSpot", [0, -380], 220, 190, [{"type": "ShelfColliderController"}],
+                 [deco("Box", "PackingBox", [0, -10])]),
+    particles("Steam", [60, 220], rateOverTime=8, startLifetime=1.2, startSpeed=80, direction=90, spreadAngle=30,
+              startSize=40, endSize=90, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0], sprite="Smoke"),
+    particles("Stars", [0, 40], rateOverTime=12, startLifetime=0.7, startSpeed=160, spreadAngle=360, startSize=30,
+              endSize=6, rotationSpeed=200, sprite="Star")]})
+# The controls in a row under the belt: the gate up and down, the belt's switch.
+shop.append(control("GateUpButton", "GateUpButton", at(WORKSHOP, -300, -125), "Pressed",
+                    components=[{"type": "ShutterGateSwitch", "opens": True}]))
+shop.append(control("GateDownButton", "GateDownButton", at(WORKSHOP, -160, -125), "Pressed",
+                    components=[{"type": "ShutterGateSwitch", "opens": False}]))
+shop.append(control("BeltButton", "BeltButton", at(WORKSHOP, -20, -125), "ConveyerController"))
+
+# ---------------------------------------------------------------- the free items
+free = [bucket(at(STABLE, 40, -420)), bottle(at(STABLE, 640, -430)), bottle(at(STABLE, 780, -400)),
+        item("Trimmer", "Trimmer", at(COOP, -200, -430)),
+        item("Apple", "Apple", at(STABLE, -120, -440)), item("Carrot", "Carrot", at(COOP, 40, -440)),
+        item("Ball", "Ball", at(WORKSHOP, 300, -430)), item("TeddyBear", "TeddyBear", at(WORKSHOP, 520, -390))]
+items = {"name": "Items", "size": [WIDTH, 1080], "children": free}
+
+backgrounds = [deco(f"Wall{i + 1}", "BarnWallLeft" if i % 2 == 0 else "BarnWallRight", [room, 0])
+               for i, room in enumerate([STABLE, COOP, WORKSHOP])]
+room = backgrounds + stable + coop + shop + [items,
+    {"name": "LowerLeft", "position": [-WIDTH / 2 + 40, BAND[0]]},
+    {"name": "UpperRight", "position": [WIDTH / 2 - 40, BAND[1]]}]
+
+barn = {"type": "BarnIndoor",
+        "shutterGate": f"{C}/ShutterGateFrame/ShutterGate", "convairCollider": f"{C}/ConvarBelt",
+        "conveyerWorking": False, "mouse": f"{C}/Mouse", "milkFromMachine": f"{C}/PressMilk",
+        "bottlePosition": f"{C}/BottlePoint", "showerParticles": f"{C}/ShowerWater",
+        "showerWheel": f"{C}/ShowerWheel", "dist": f"{C}/Cow/Body/Mud", "trimmerParticles": f"{C}/Clippings",
+        "sheepHair": f"{C}/Sheep/Body/Wool", "sheepHair2": f"{C}/Sheep/Body/Tuft", "sheepHairPrefabs": "BarnWool",
+        "eggBtnPos": f"{C}/EggBtn", "chickBtnPos": f"{C}/ChickPos", "maskForEggs": f"{C}/Mask",
+        "eggPartice1": f"{C}/Hatching", "eggPartice2": f"{C}/Hatched", "chickPrefab": "BarnChick",
+        "packingMachine": f"{C}/PackingMachine/PackingSpot"}
+
+scene = {"name": "barn", "objects": [
+    camera("#b07a4f"),
+    {"name": "AudioManager", "prefab": "SoundService"},
+    {"name": BARN, "components": [
+        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
+        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
+        barn]},
+    canvas([stretched(scroll_view(WIDTH, room), "Width")]),
+]}
+add_shell_buttons(scene)
+
+if __name__ == "__main__":
+    write_prefabs()
+    write_scene("barn", scene)
+    print("ok", len(free), "free items")
