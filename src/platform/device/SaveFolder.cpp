@@ -1,6 +1,5 @@
 #include "platform/device/SaveFolder.h"
 
-
 #include <fmt/format.h>
 
 #include <cerrno>
