@@ -71,12 +71,19 @@ Vec2 Renderer::ShakeOffset(int height) const {
 }
 
 void Renderer::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::Draw && windowTarget_) DrawWindow();
+    if (phase != FramePhase::Draw) return;
+    presentedLast_ = false;
+    if (windowTarget_) DrawWindow();
 }
 
 void Renderer::DrawWindow() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(windowTarget_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    // The watch is asked every frame so that it always knows the last picture presented.
+    const bool changed = watch_.Changed(world_, w, h);
+    const bool shake = shaking();
+    if (drawOnlyChanges && !changed && !shake && capturePath_.empty()) return;
+    if (shake) watch_.Invalidate();  // and the first frame after the shake puts it back still
     SDL_Surface* captured = nullptr;
     if (!windowSoftware_) {
         if (!window_) window_ = std::make_unique<SceneDrawer>(windowTarget_, world_);
@@ -122,6 +129,8 @@ void Renderer::DrawWindow() {
         capturePath_.clear();
     }
     SDL_RenderPresent(windowTarget_);
+    ++windowFrames_;
+    presentedLast_ = true;
 }
 
 void Renderer::OnSceneUnloading() {

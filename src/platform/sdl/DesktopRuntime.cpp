@@ -35,6 +35,12 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
     renderer_ = world_.GetService<Renderer>();
     if (!renderer_) renderer_ = &world_.AddService<Renderer>(world_);
     renderer_->AttachWindow(window_.renderer());
+    renderer_->drawOnlyChanges = options.drawOnlyChanges;
+    renderer_->RedrawWindow();
+    launched_ = options.launched == std::chrono::steady_clock::time_point{}
+                    ? std::chrono::steady_clock::now()
+                    : options.launched;
+    firstPictureTraced_ = false;
 
     if (Input* input = world_.GetService<Input>()) {
         pointer_ = &input->UseSource<SdlPointerSource>();
@@ -74,38 +80,63 @@ void DesktopRuntime::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointer_)
             pointer_->ReleaseAll();
+        // Whatever the window or the child did is answered in this frame's picture.
+        if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_MOVED)
+            renderer_->RedrawWindow();
         if (window_.HandleEvent(e)) continue;
         if (pointer_) pointer_->Feed(e, window_.pixelsPerPoint(), window_.pixelSize());
     }
     SyncScreenSize();
 }
 
+void DesktopRuntime::WaitForNextFrame(double seconds) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    for (;;) {
+        const double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
+        if (elapsed >= seconds) return;
+        const int ms = static_cast<int>((seconds - elapsed) * 1000);
+        if (ms <= 0) return;
+        // Wakes for an event without taking it from the queue.
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
+    }
+}
+
 void DesktopRuntime::Frame() {
     if (!open_) return;
     uint64_t freq = SDL_GetPerformanceFrequency();
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (lastCounter_ != 0 && (!window_.vsync() || window_.minimised())) {
-        // Without vsync nothing paces the loop: wait out the rest of the shortest frame.
-        double elapsed = static_cast<double>(now - lastCounter_) / freq;
-        if (elapsed < kMinFrameSeconds) {
-            SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - elapsed) * 1000));
-            now = SDL_GetPerformanceCounter();
-        }
+    if (lastCounter_ != 0 &&
+        (!window_.vsync() || window_.minimised() || !renderer_->presentedLastFrame())) {
+        // Without vsync, or with nothing presented, nothing paces the loop: wait out the rest of
+        // the shortest frame (an event ends the wait).
+        WaitForNextFrame(kMinFrameSeconds);
     }
+    uint64_t now = SDL_GetPerformanceCounter();
     lastDt_ = lastCounter_ == 0
                   ? static_cast<float>(kMinFrameSeconds)
                   : static_cast<float>(static_cast<double>(now - lastCounter_) / freq);
     lastCounter_ = now;
     PumpEvents();
     world_.Frame(lastDt_);  // the world caps a long frame (a dragged window) itself
+    if (!firstPictureTraced_ && renderer_->windowFrames() > 0) {
+        firstPictureTraced_ = true;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched_)
+                .count();
+        world_.log().Trace("First picture presented {:.0f} ms after launch", ms);
+    }
 }
 
 int64_t DesktopRuntime::Run(int64_t maxFrames) {
     int64_t frames = 0;
+    const int64_t drawnBefore = renderer_ ? renderer_->windowFrames() : 0;
     while (!closed() && (maxFrames <= 0 || frames < maxFrames)) {
         Frame();
         ++frames;
     }
+    if (renderer_)
+        world_.log().Trace("{} frames run, {} of them drawn", frames,
+                           renderer_->windowFrames() - drawnBefore);
     return frames;
 }
 
