@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/GroundLimits.h"
 #include "items/ShelfColliderController.h"
 
 namespace clover {
@@ -223,9 +224,20 @@ void BarnIndoor::GenerateSheepHair() {
             t.SetPosition(hair->transform().position());
             t.SetLocalEulerAngles({0, 0, 0});
             t.SetAsFirstSibling();
-            // The item body took its home when it was made; its home is where it was put.
+            // The item body took its home when it was made. The wool falls from here; its home
+            // (where the bin sends it back) is the floor under the sheep, not her back.
             if (GroundDetect* g = wool->GetComponent<GroundDetect>()) {
-                g->myInitinalPos = t.localPosition();
+                Vec3 home = t.localPosition();
+                if (GroundLimits* ground = world().FindObjectOfType<GroundLimits>())
+                    if (ground->lowerLeft && ground->upperRight) {
+                        const float floorY = (ground->lowerLeft->transform().position().y +
+                                              ground->upperRight->transform().position().y) /
+                                             2;
+                        home.y = d->ItemParent->transform()
+                                     .InverseTransformPoint({t.position().x, floorY})
+                                     .y;
+                    }
+                g->myInitinalPos = home;
                 g->tempPosition = t.position().xy();
             }
         }
