@@ -239,8 +239,8 @@ void DragAndDropBrimlo::DropItem() {
             body->SetVelocity({0, 0});
         }
         ground->RegenerateAfterBin();
-        // Sent home to rest there, not left loose in the air above the floor.
-        ground->isGrounded = true;
+        // Sent home to rest there: not left loose in the air above the floor, nor solid.
+        ground->RemoveGravity();
     }
     if (t.childCount() > 0)
         if (ParticleSystem* ps = t.GetChild(0)->gameObject().GetComponent<ParticleSystem>())
