@@ -30,6 +30,7 @@
 #include "locations/barn/ShutterGateSwitch.h"
 #include "locations/home/CookingHandler.h"
 #include "locations/home/HomeInterior.h"
+#include "locations/home/ShowerHead.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/PlantManager.h"
 #include "locations/farm/SeedMachine.h"
@@ -105,6 +106,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<DoorHandler>("DoorHandler");
     registry.Add<HomeInterior>("HomeInterior");
     registry.Add<CookingHandler>("CookingHandler");
+    registry.Add<ShowerHead>("ShowerHead");
     registry.Add<BinColliderHandler>("BinColliderHandler");
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");

@@ -62,21 +62,21 @@ void BoxCollisionHandler::OnTriggerStay2D(Collider2D& other) {
                   n.size() > 5 ? std::string(1, n[5]) : std::string());
     Tweens* tweens = w.GetService<Tweens>();
     if (!tweens) return;
+    // The slide runs in the box's own frame, so a scroll of the room while it runs does not leave
+    // the item short of its slot: the item joins the box first and slides to the slot's place
+    // there.
+    Transform& it = item.transform();
+    const Vec2 slot = box.InverseTransformPoint(slots->transform().GetChild(k)->position().xy());
+    it.SetParent(&box, true);
     Ref<BoxCollisionHandler> self(this);
-    Ref<GameObject> itemRef = item.ref();
-    tweens->Move(item.transform(), slots->transform().GetChild(k)->position(), 0.3f)
-        .OnComplete([self, itemRef] {
-            BoxCollisionHandler* box = self.Get();
-            GameObject* item = itemRef.Get();
-            if (!box || !item) return;
-            item->transform().SetParent(&box->transform(), true);
+    tweens->MoveLocal(it, Vec3{slot.x, slot.y, it.localPosition().z}, 0.3f).OnComplete([self] {
+        if (BoxCollisionHandler* box = self.Get()) {
             box->CheckMyChildLayers();
             box->Update_Z_Index();
-        });
+        }
+    });
 }
 
-// Slot order by a stable sort: a single pass of pairwise swaps by slot number leaves some orders
-// unsorted (two neighbours whose slots are each other's positions swap onto themselves).
 void BoxCollisionHandler::CheckMyChildLayers() {
     Transform& box = transform();
     std::vector<Transform*> order = box.children();

@@ -239,7 +239,8 @@ void DragAndDropBrimlo::DropItem() {
             body->SetVelocity({0, 0});
         }
         ground->RegenerateAfterBin();
-        // Sent home to rest there: not left loose in the air above the floor, nor solid.
+        // Sent home to rest there, not left loose in the air above the floor, and a trigger there
+        // at once, so nothing dropped meanwhile rests on it or pushes it off its hook.
         ground->RemoveGravity();
     }
     if (t.childCount() > 0)

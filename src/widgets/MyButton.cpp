@@ -20,12 +20,21 @@ void MyButton::OnMouseDown() {
         world().log().Error("MyButton on \"{}\": no target object for \"{}\"", gameObject().name(),
                             methodName);
     }
-    StartRoutine(ScaleAnim());
+    // A message may hide the button itself (a door picture that swaps for its other picture).
+    if (isActiveAndEnabled()) StartRoutine(ScaleAnim());
 }
 
 Routine MyButton::ScaleAnim() {
+    ++pulses_;
     transform().SetLocalScale({kPulseScale, kPulseScale, 1});
     co_await WaitSeconds{kPulseSeconds};
+    --pulses_;
+    transform().SetLocalScale({1, 1, 1});
+}
+
+void MyButton::OnDisable() {
+    if (pulses_ == 0) return;
+    pulses_ = 0;
     transform().SetLocalScale({1, 1, 1});
 }
 

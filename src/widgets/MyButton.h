@@ -24,9 +24,12 @@ class MyButton : public Component {
     }
 
     void OnMouseDown() override;
+    // A pulse cut short by hiding the button still ends at scale 1.
+    void OnDisable() override;
 
   private:
     Routine ScaleAnim();
+    int pulses_ = 0;  // pulses under way
 };
 
 }  // namespace clover

@@ -84,3 +84,29 @@ TEST(BarnE2E, TheShowerWashesTheCowAndTheTrimmerShearsTheSheep) {
     EXPECT_TRUE(Requested(shorn, "Play", "Sheep"));
     run.Clean();
 }
+
+TEST(BarnE2E, LeftMidHatchWithTheMouseHiddenTheBarnIsWholeOnReturn) {
+    GameRun run = RunGame("barn-return", {"barn_leave_and_return"}, "--scene barn --data-dir data");
+    Json left = run.Dump("left.json");
+    ASSERT_EQ(ChildCount(left, kContent + "/Mask"), 1u)
+        << "an egg in the hatcher when the child left";
+    EXPECT_LT(Field(left, kContent + "/Mouse", "Image", "color")[3].get<float>(), 1.0f)
+        << "the mouse hiding";
+    Json back = run.Dump("back.json");
+    EXPECT_EQ(ChildCount(back, kContent + "/Mask"), 0u);
+    EXPECT_EQ(ChildCount(back, kContent + "/ChickPos"), 1u) << "the egg hatched";
+    EXPECT_FALSE(FindObject(back, kContent + "/Hatching")->at("active").get<bool>());
+    EXPECT_FLOAT_EQ(Field(back, kContent + "/Mouse", "Image", "color")[3].get<float>(), 1.0f)
+        << "the mouse is out";
+    EXPECT_TRUE(
+        FindObject(back, kContent + "/Mouse")->at("components")["Button"]["enabled"].get<bool>());
+    EXPECT_FLOAT_EQ(FindObject(back, kContent + "/ShutterGateFrame/ShutterGate")
+                        ->at("localPosition")[1]
+                        .get<float>(),
+                    428.0f)
+        << "the gate still open, as its belt is";
+    EXPECT_TRUE(FindObject(back, kContent + "/ConvarBelt")
+                    ->at("components")["BoxCollider2D"]["enabled"]
+                    .get<bool>());
+    run.Clean();
+}

@@ -49,15 +49,16 @@ TEST(HouseE2E, TheMilkGoesBackIntoTheFridgeAndTheCarrotFallsThrough) {
     EXPECT_TRUE(heard);
 }
 
-TEST(HouseE2E, AnAppleThrownOutComesBackAndTheTowelGoesHome) {
+TEST(HouseE2E, AToothbrushThrownOutComesBackAndTheTowelGoesHome) {
     Json dump = Play("house_towel_and_recovery", "house-towel.json");
-    const Json* apple = Object(dump, kContent + "/Items/Apple");
-    ASSERT_NE(apple, nullptr);
-    float leftMarker = Object(dump, kContent + "/LowerLeft")->at("position")[0].get<float>();
-    EXPECT_NEAR(apple->at("position")[0].get<float>(), leftMarker + 0.5f, 1e-3);
-    EXPECT_TRUE(apple->at("components")["GroundDetect"]["isGrounded"]);
+    const Json* brush = Object(dump, kContent + "/Items/Toothbrush");
+    ASSERT_NE(brush, nullptr);
+    float rightMarker = Object(dump, kContent + "/UpperRight")->at("position")[0].get<float>();
+    EXPECT_NEAR(brush->at("position")[0].get<float>(), rightMarker - 0.5f, 1e-3);
+    EXPECT_TRUE(brush->at("components")["GroundDetect"]["isGrounded"]);
     const Json* towel = Object(dump, kContent + "/Items/Towel");
     ASSERT_NE(towel, nullptr);
-    EXPECT_NEAR(towel->at("localPosition")[0].get<float>(), 900, 1e-2);
-    EXPECT_NEAR(towel->at("localPosition")[1].get<float>(), 120, 1e-2);
+    // On its hook beside the bathroom door.
+    EXPECT_NEAR(towel->at("localPosition")[0].get<float>(), 3480, 1e-2);
+    EXPECT_NEAR(towel->at("localPosition")[1].get<float>(), 81, 1e-2);
 }

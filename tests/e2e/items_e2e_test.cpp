@@ -55,8 +55,10 @@ TEST(ItemsE2E, NothingInTheHouseIsLostHangsOrStaysSolid) {
     ASSERT_TRUE(cup && bread);
     ExpectAtRest(*cup, "cup");
     ExpectAtRest(*bread, "bread");
-    const float tableTop =
-        FindObject(kitchen, kContent + "/Table")->at("position")[1].get<float>() + 1.63f;
+    const Json& table = *FindObject(kitchen, kContent + "/Table");
+    const Json& box = table.at("components")["BoxCollider2D"];
+    const float tableTop = table.at("position")[1].get<float>() +
+                           (box["offset"][1].get<float>() + box["size"][1].get<float>() / 2) / 100;
     for (const Json* o : {cup, bread})
         EXPECT_NEAR(o->at("position")[1].get<float>(), tableTop + 0.6f, 0.05f)
             << o->at("name") << " stands on the table";

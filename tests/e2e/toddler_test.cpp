@@ -46,12 +46,16 @@ std::vector<std::string> BuildList() {
     return p.buildList;
 }
 
-// Items a scene uses up by design, by their path as loaded: the shop's bricks become tools.
+// Items a scene uses up by design, by their path as loaded: the shop's bricks become tools, the
+// farm yard's logs are split into halves.
 ItemInvariant::Options OptionsFor(const std::string& scene) {
     ItemInvariant::Options o;
     if (scene == "shop")
         for (const char* spot : {"BrickSpot1", "BrickSpot2"})
             o.mayLeave.push_back(std::string("Canvas/Scroll View/Content/") + spot + "/Brick");
+    if (scene == "farmyard")
+        for (const char* log : {"ChoppingSpot/Log", "Items/LogB", "Items/LogC"})
+            o.mayLeave.push_back(std::string("Canvas/Scroll View/Content/") + log);
     return o;
 }
 

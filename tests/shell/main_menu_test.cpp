@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "ShellWorld.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/SettingsStore.h"
@@ -178,4 +180,32 @@ TEST(ParentsGate, TheStoreLinkOpensOnlyAfterSlidingFromTheHandAndHoldingOnTheRin
     EXPECT_FALSE(f.Active("Canvas/ParentsGate"));
     EXPECT_FALSE(f.Active("Canvas/ExitPanel"));
     EXPECT_EQ(f.device().openedUrls().size(), 1u);
+}
+
+// A toddler finds the play button: big, in the middle and breathing; the grown-ups' buttons are
+// small (a finger still fits: 96 or more), faded and in the far corner.
+TEST(MainMenu, PlayIsTheOneBigBreathingTargetAndTheGrownUpsButtonsAreSmallInTheCorner) {
+    MenuFixture f;
+    auto height = [&](std::string_view path) {
+        std::array<Vec2, 4> c = f.ImageAt(path).WorldCorners();
+        return (c[1].y - c[0].y) * 100;  // canvas units
+    };
+    const float play = height("Canvas/PlayBtn");
+    float smallest = 1e9f, biggest = 0;
+    std::vector<float> scales;
+    for (int i = 0; i < 40; ++i) {
+        f.w.Frames(1);
+        scales.push_back(f.w.Obj("Canvas/PlayBtn").transform().localScale().x);
+    }
+    for (float s : scales) smallest = std::min(smallest, s), biggest = std::max(biggest, s);
+    EXPECT_GT(biggest - smallest, 0.04f) << "the play button breathes";
+    EXPECT_LT(f.At("Canvas/PlayBtn").Length(), 1.0f) << "in the middle";
+    for (const char* b : {"Canvas/SettingBtn", "Canvas/RateBtn", "Canvas/PolicyBtn"}) {
+        SCOPED_TRACE(b);
+        EXPECT_GE(height(b), 96);
+        EXPECT_LE(height(b), play / 3);
+        EXPECT_LT(f.ImageAt(b).color.a, 1.0f) << "faded";
+        EXPECT_GT(f.At(b).x, 5.0f) << "on the right";
+        EXPECT_GT(f.At(b).y, 3.0f) << "at the top";
+    }
 }

@@ -170,3 +170,22 @@ TEST(Motions, ScaleLeavesZAndRotationTurnsTheWholeWayAndLoops) {
     EXPECT_NEAR(std::fmod(r.localRotationZ() + 360.0f, 360.0f), 180.0f, 4.0f)
         << "a whole turn, looping";
 }
+
+TEST(MyButton, AButtonItsMessageHidesEndsAtScaleOneWithoutComplaint) {
+    // Tapping a door's closed picture swaps it for the open one: the button hides itself.
+    WidgetFixture f(R"({"name": "Doors", "components": [{"type": "DoorHandler", "doors": [
+          {"Id": "BathroomDoor", "open": "Canvas/Open", "close": "Canvas/Closed"}]}]},
+        {"name": "Open", "active": false, "components": [{"type": "Image"}]},
+        {"name": "Closed", "components": [{"type": "Image"}, {"type": "BoxCollider2D", "size": [200, 200]},
+          {"type": "MyButton", "targetObject": "Canvas/Doors", "methodName": "DoorClicked", "parameterInt": 0}]},
+        {"name": "Lamp", "position": [500, 0], "components": [{"type": "BoxCollider2D", "size": [200, 200]},
+          {"type": "MyButton", "targetObject": "Canvas/Doors", "methodName": "Nothing"}]})");
+    f.Tap("Canvas/Closed");
+    EXPECT_TRUE(f.Obj("Canvas/Open").activeSelf());
+    EXPECT_FLOAT_EQ(f.Obj("Canvas/Closed").transform().localScale().x, 1.0f);
+    f.Tap("Canvas/Lamp");
+    f.Obj("Canvas/Lamp").SetActive(false);  // hidden mid-pulse
+    f.Obj("Canvas/Lamp").SetActive(true);
+    EXPECT_FLOAT_EQ(f.Obj("Canvas/Lamp").transform().localScale().x, 1.0f);
+    EXPECT_EQ(f.w.Errors(), 0);
+}

@@ -110,9 +110,10 @@ def bucket(pos):
     return item("Bucket", "Bucket", pos, tag="Balti", shadow=False, children=[
         {"name": "Milk", "position": [0, 31], "size": [mw, mh],
          "components": [image("BucketMilk", raycastTarget=False, color=[1, 1, 1, 0])]},
-        particles("Stream", [47.2, 78], rateOverTime=40, startLifetime=0.35, startSpeed=140, speedRandomness=0.4,
-                  direction=90, spreadAngle=90, startSize=18, endSize=10, startColor=[1, 1, 1, 1],
-                  endColor=[1, 1, 1, 0], sprite="MilkDrop")])
+        # Drops spill over the rim and fall, whichever way the bucket tips.
+        particles("Stream", [47.2, 78], rateOverTime=50, startLifetime=0.6, startSpeed=90, speedRandomness=0.4,
+                  direction=90, spreadAngle=60, gravity=[0, -1400], startSize=24, endSize=16,
+                  startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 0.7], sprite="MilkDrop", simulationSpace="world")])
 
 
 def bottle(pos):
@@ -186,7 +187,9 @@ for k in range(15):
                                    {"type": "BeltMoving", "maxPos": 600, "resetPos": -600, "movingSpeed": 120,
                                     "manager": BARN}]})
 shop.append({"name": "ConvarBelt", "tag": "PickingSpot", "position": belt, "components": [
-    {"type": "BoxCollider2D", "size": [1200, 170], "offset": [0, 50], "isTrigger": True}], "children": stripes})
+    # Off until the gate is fully open.
+    {"type": "BoxCollider2D", "size": [1200, 170], "offset": [0, 50], "isTrigger": True, "enabled": False}],
+    "children": stripes})
 gate_x = belt[0] - 200
 gw, gh = size("ShutterGate")
 shop.append({"name": "ShutterGateFrame", "position": [gate_x, belt[1] - 20 + gh / 2 - 60], "children": [

@@ -7,6 +7,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenekit import anchored, stretched, write_scene  # noqa: E402
 
 HOUSE_INDEX = 6
+FARM_YARD_INDEX = 3
 HONEY_SHED_INDEX = 5
 BARN_INDEX = 4
 SHOP_INDEX = 7
@@ -28,6 +29,8 @@ scene = {"name": "busstop", "objects": [
         stretched({"name": "Background", "position": [0, 0], "size": [1920, 1080],
                    "components": [{"type": "Image", "sprite": "BusStopBg", "raycastTarget": False}]}),
         travel("PlaceHouse", "PlaceHouse", [-380, 110], [420.0, 420.0], HOUSE_INDEX),
+        # The farm yard between the house and the barn.
+        travel("PlaceFarmYard", "PlaceFarmYard", [0, 110], [300.0, 300.0], FARM_YARD_INDEX),
         # The honey shed and the shop, side by side along the pavement.
         travel("PlaceBarn", "PlaceBarn", [380, 110], [420.0, 420.0], BARN_INDEX),
         travel("PlaceHoneyShed", "PlaceHoneyShed", [-170, -350], [300.0, 300.0], HONEY_SHED_INDEX),

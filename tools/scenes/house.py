@@ -1,5 +1,10 @@
 # Writes assets/scenes/house.json; sizes come from the sprites themselves.
 #   python3 tools/scenes/house.py
+#
+# Four rooms side by side in one scrolling strip (canvas units, y up, x from the strip's centre):
+# the bedroom [-3840, -1920], the living room [-1920, 0] (shown first), the kitchen [0, 1920] and
+# the bathroom behind its door [1920, 3840]. Furniture stands on FLOOR; the free items rest in the
+# ground band between the floor's back line and just above the screen's bottom edge.
 import os
 import sys
 
@@ -8,73 +13,253 @@ from scenekit import CONTENT, ROOT, anchored, camera, canvas, deco, image, item,
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
+FLOOR = -460
+STRIP = 7680
+HOME = "Canvas/Scroll View/Content"  # paths below the strip
+MANAGER = "HouseManager"
 living = []
+items = []
+
+
+def sized(name, sprite, pos, k=1.0, **kw):
+    """A picture drawn at k times its own size (its rectangle, not its scale, so taps can pulse it)."""
+    w, h = size(sprite)
+    o = deco(name, sprite, pos, **kw)
+    o["size"] = [round(w * k, 1), round(h * k, 1)]
+    return o
+
+
+def standing(name, sprite, x, k=1.0, **kw):
+    """A picture standing on the floor."""
+    return sized(name, sprite, [x, FLOOR + size(sprite)[1] * k / 2], k, **kw)
+
+
+def tappable(obj, target, method, param=-1, box=None, pad=0):
+    """Makes `obj` a control: a tap on it sends `method` (with `param`) to `target`, and it pulses.
+    Tagged so the pointer never drags it; its collider is at least 120 x 120."""
+    w, h = box or obj["size"]
+    obj["tag"] = "PickingSpot"
+    obj.setdefault("components", []).extend([
+        {"type": "BoxCollider2D", "size": [max(120, w + pad), max(120, h + pad)], "isTrigger": True},
+        {"type": "MyButton", "targetObject": target, "methodName": method, "parameterInt": param}])
+    return obj
+
+
+def fx(name, pos, sprite, **kw):
+    """A particle effect that starts stopped."""
+    p = {"type": "ParticleSystem", "playOnAwake": False, "sprite": sprite}
+    p.update(kw)
+    return {"name": name, "position": pos, "components": [p]}
+
+
+# ---------------------------------------------------------------- rooms
+living.append(deco("Bedroom", "HouseLivingRoomBg", [-2880, 0]))
 living.append(deco("LivingRoom", "HouseLivingRoomBg", [-960, 0]))
 living.append(deco("Kitchen", "HouseKitchenBg", [960, 0]))
-# Living room furniture (background pictures; not picked).
-living.append(deco("Clock", "Clock", [-1720, 230]))
-living.append(deco("Lamp", "LampOn", [-1790, -180]))
-living.append(deco("Sofa", "Sofa", [-1280, -265]))
-living.append(deco("Fireplace", "Fireplace", [-420, -205]))
+living.append(deco("Bathroom", "HouseBathroomBg", [2880, 0]))
+
+# ---- Bedroom: wardrobe with the clothes, toy box with toys, the dummy and two beds.
+living.append(standing("Wardrobe", "Wardrobe", -3590))
+living.append(standing("ToyBox", "ToyBox", -3600))
+WARDROBE_SHELF = FLOOR + 720 - 140   # top of the upper shelf
+WARDROBE_TOP = FLOOR + 720 - 20
+TOYBOX_RIM = FLOOR + 250 - 30
+
+# ---- Living room.
+clock = sized("Clock", "Clock", [-1700, 230])
+clock["children"] = [
+    # The hands turn about their own canvas centre, which goes on the clock's centre (110, 110).
+    {"name": "HourHand", "position": [0, 0], "size": size("ClockHandHour"), "pivot": [0.5, 1 - 65 / 130],
+     "rotation": 300, "components": [image("ClockHandHour", raycastTarget=False)]},
+    {"name": "MinuteHand", "position": [0, 0], "size": size("ClockHandMinute"), "pivot": [0.5, 1 - 85 / 170],
+     "components": [image("ClockHandMinute", raycastTarget=False)]}]
+tappable(clock, MANAGER, "ClockBtnClicked")
+living.append(clock)
+
+glow = sized("LampGlow", "LampGlow", [-1760, -30])
+glow["components"][0]["enabled"] = False
+living.append(glow)
+lamp = standing("Lamp", "LampOff", -1760)
+lamp["components"].append({"type": "SwitchSpriteOnClick", "off": "LampOff", "on": "LampOn", "lightEffect": [f"{HOME}/LampGlow"]})
+tappable(lamp, f"{HOME}/Lamp", "Clicked", box=[200, 500])
+living.append(lamp)
+living.append(standing("Sofa", "Sofa", -1520))
+
 # A plank named "Shelf" above the sofa: items landing on it stay where they land.
 w, h = size("ShelfBoard")
-living.append({"name": "Shelf", "tag": "PickingSpot", "position": [-1480, 40], "size": [w, h],
+living.append({"name": "Shelf", "tag": "PickingSpot", "position": [-1520, 40], "size": [w, h],
                "components": [image("ShelfBoard", raycastTarget=False), {"type": "BoxCollider2D", "size": [w, 24], "offset": [0, 10]}],
                "children": [{"name": "DropPoint", "position": [0, 110]}]})
-# The wall shelf with three shelf spots; a vase already stands on the middle one.
+SHELF_TOP = 40 + 22
+FLOOR_ITEM = -330  # free items on the floor
+
+# Television on its cabinet; the screen's children are its pictures (the lit set and a cartoon).
+K = 0.85
+living.append(standing("TvCabinet", "TvCabinet", -960, K))
+tw, th = size("TvOff")
+cab_top = FLOOR + 170 * K - 16 * K
+tv = sized("Television", "TvOff", [-960, cab_top + (th - 6) * K / 2], K)
+show = sized("Cartoon", "TvPicture1", [-37 * K, 0], K)
+show["components"][0]["enabled"] = False
+# A duck swims to and fro across the cartoon: motion only, so nothing the house keeps changes.
+duck_w, duck_h = size("DuckYellow")
+swimmer = sized("SwimmingDuck", "DuckYellow", [-37 * K - 70, -30], 0.45)
+swimmer["components"][0]["enabled"] = False
+swimmer["components"].append({"type": "VimbleMoveHelper", "islocal": True, "EndPoint": [-37 * K + 70, -30, 0], "time": 2.5,
+                              "EaseType": "easeInOutSine", "loopType": "pingPong"})
+tv["children"] = [{"name": "Screen", "children": [
+    {"name": "Lit", "size": [tw * K, th * K], "components": [image("TvOn", raycastTarget=False, enabled=False)]}, show, swimmer]}]
+tappable(tv, MANAGER, "LcdBtnClicked")
+living.append(tv)
+
+piano = standing("Piano", "Piano", -520, K)
+piano["children"] = [fx("Notes", [0, (215 - 24) * K], "MusicNote", rateOverTime=3, startLifetime=2.2, startSpeed=120,
+                        spreadAngle=70, startSize=70, endSize=40, endColor=[1, 1, 1, 0], gravity=[0, 10])]
+tappable(piano, MANAGER, "PianaoBtnClicked")
+living.append(piano)
+
+fire_place = standing("Fireplace", "Fireplace", -170, K)
+fire_place["children"] = [{"name": "Fire", "position": [0, (250 - 340) * K], "children": [
+    fx("Flames", [0, -40], "Fire1", rateOverTime=7, startLifetime=0.9, startSpeed=60, spreadAngle=30, shapeRadius=40,
+       startSize=120, endSize=40, startColor=[1, 1, 1, 1], endColor=[1, 0.8, 0.5, 0]),
+    fx("Flicker", [0, -30], "Fire2", rateOverTime=6, startLifetime=0.7, startSpeed=70, spreadAngle=20, shapeRadius=30,
+       startSize=100, endSize=30, endColor=[1, 1, 1, 0]),
+    fx("Sparks", [0, 20], "Spark", rateOverTime=5, startLifetime=1.2, startSpeed=110, spreadAngle=60, startSize=18,
+       endSize=6, endColor=[1, 1, 1, 0])]}]
+tappable(fire_place, MANAGER, "ActivateFire", box=[476 * 0.6, 425 * 0.7])
+living.append(fire_place)
+
+# The wall shelf above the fireplace with three shelf spots; a vase already stands on the middle one.
 w, h = size("WallShelf")
 shelf_spots = []
 for i, x in enumerate([-150, 0, 150]):
     kids = [item("Vase", "Vase", [0, 0])] if i == 1 else []
     shelf_spots.append(spot("ShelfColliderController", f"ShelfSpot{i+1}", [x, 100], 130, 100, kids))
-living.append({"name": "WallShelf", "position": [-420, 170], "size": [w, h],
+living.append({"name": "WallShelf", "position": [-330, 120], "size": [w, h],
                "components": [image("WallShelf", raycastTarget=False)], "children": shelf_spots})
-# Kitchen: fridge with its door open and four fridge shelf spots.
+
+# ---- Kitchen: the fridge whose door opens and shuts, table and chairs, sink with its tap, the
+# stove with two burners and the exhaust fan above it.
 fw, fh = size("Fridge")
+FRIDGE = [380, FLOOR + fh / 2]
 fridge_kids = []
 shelf_y = [150, -110]
-fridge_items = [("MilkBottle", "MilkBottle"), ("JuiceBottle", "JuiceBottle"), ("Cheese", "Cheese"), ("Grapes", "Grapes")]
-k = 0
+fridge_items = [("MilkBottle", "MilkBottle"), ("JuiceBottle", "JuiceBottle"), ("Cheese", "Cheese"), ("Grapes", "Grapes"),
+                ("IceCream", "IceCream"), ("Cake", "Cake")]
 for row, y in enumerate(shelf_y):
-    sw, sh = size("FridgeShelf")
     fridge_kids.append(deco(f"FridgeShelf{row+1}", "FridgeShelf", [0, y]))
+k = 0
 for row, y in enumerate(shelf_y + [-350]):
     for col, x in enumerate([-80, 80]):
         kids = []
         if k < len(fridge_items):
             n, s = fridge_items[k]
             kids = [item(n, s, [0, 0], fridge=True)]
-        lift = 110 if row < 2 else 110
-        fridge_kids.append(spot("FridgeColliderController", f"FridgeSpot{row+1}{'LR'[col]}", [x, y + 19 + lift], 150, lift, kids))
+        # Narrower than the space between them, so a wide item put on one spot never rests on the
+        # edge of the free one beside it.
+        fridge_kids.append(spot("FridgeColliderController", f"FridgeSpot{row+1}{'LR'[col]}", [x, y + 19 + 110], 120, 110, kids))
         k += 1
-living.append({"name": "Fridge", "position": [330, -30], "size": [fw, fh],
+living.append({"name": "Fridge", "position": FRIDGE, "size": [fw, fh],
                "components": [image("Fridge", raycastTarget=False)], "children": fridge_kids})
 dw, dh = size("FridgeDoorOpen")
-living.append(deco("FridgeDoor", "FridgeDoorOpen", [330 + fw / 2 + dw / 2 - 6, -30]))
-# The table: tagged so the pointer never picks it; its top stops falling items.
+# The open door's hinge edge goes against the fridge's left edge; the closed one covers the cabinet.
+living.append(tappable(deco("FridgeDoorOpen", "FridgeDoorOpen", [FRIDGE[0] - fw / 2 - dw / 2 + 20, FRIDGE[1]]),
+                       MANAGER, "DoorClicked", 0))
+living.append(tappable(deco("FridgeDoorClosed", "FridgeDoorClosed", FRIDGE, active=False), MANAGER, "DoorClicked", 0))
+
+# The table: tagged so the pointer never picks it; its collider's top is the table top.
 tw, th = size("Table")
-living.append({"name": "Table", "tag": "Table", "position": [1150, -300], "size": [tw, th],
-               "components": [image("Table", raycastTarget=False), {"type": "BoxCollider2D", "size": [tw - 40, 24], "offset": [0, th / 2 - 14]}],
+TABLE = [880, FLOOR + th / 2]
+TABLE_TOP = TABLE[1] + th / 2 - 22
+BAND_TOP = -250
+living.append({"name": "Table", "tag": "Table", "position": TABLE, "size": [tw, th],
+               "components": [image("Table", raycastTarget=False),
+                              # From the table top down to the floor band's back line: what lands on it
+                              # stands on the top; what is dropped in front of it stays touching it.
+                              {"type": "BoxCollider2D", "size": [tw - 40, round(TABLE_TOP - BAND_TOP)],
+                               "offset": [0, round((TABLE_TOP + BAND_TOP) / 2 - TABLE[1], 1)]}],
                "children": [{"name": "DropPoint", "position": [0, th / 2 + 110]},
+                            {"name": "InsideTop", "position": [0, round(TABLE_TOP - 15 - TABLE[1], 1)]},
                             {"name": "DropLeft", "position": [-200, th / 2 + 110]},
                             {"name": "DropRight", "position": [200, th / 2 + 110]}]})
-living.append(deco("Stove", "Stove", [1680, -290]))
-# The free items, resting along the floor; child order is draw order.
-free = [("Apple", "Apple", -1700, -330), ("TeddyBear", "TeddyBear", -1530, -300), ("Ball", "Ball", -1080, -380),
-        ("Book", "Book", -900, -320), ("Banana", "Banana", -760, -400), ("Cake", "Cake", -120, -340),
-        ("Pot", "Pot", 40, -410), ("Carrot", "Carrot", 700, -350), ("Bread", "Bread", 880, -420),
-        ("Cup", "Cup", 1010, -330), ("Plate", "Plate", 1250, -410), ("Teapot", "Teapot", 1420, -345),
-        ("Pan", "Pan", 1620, -420), ("Glass", "Glass", 1800, -340), ("IceCream", "IceCream", -620, -300),
-        ("Toothbrush", "Toothbrush", -260, -420)]
-items = [item(n, s, [x, y]) for n, s, x, y in free]
-# The towel hangs on its hook in the kitchen and goes back there whenever it is dropped.
-items.append(item("Towel", "Towel", [900, 120]))
-living.append({"name": "Items", "size": [3840, 1080], "children": items})
-# The ground band and a no-ground zone over the sofa (characters do not rest there).
-living.append({"name": "LowerLeft", "position": [-1890, -500]})
-living.append({"name": "UpperRight", "position": [1890, -250]})
-living.append({"name": "SofaZone", "components": [{"type": "NotGround", "upperBound": f"{C}/SofaZone/Upper", "lowerBound": f"{C}/SofaZone/Lower"}],
-               "children": [{"name": "Lower", "position": [-1600, -450]}, {"name": "Upper", "position": [-960, -250]}]})
+
+sw_, sh_ = size("Sink")
+SINK = [1390, FLOOR + sh_ / 2]
+COUNTER = SINK[1] + sh_ / 2 - 62
+sink = deco("Sink", "Sink", SINK)
+# The counter top holds what is put on it.
+sink["children"] = [{"name": "CounterShelf", "tag": "PickingSpot", "position": [0, sh_ / 2 - 62 - 12], "components": [
+    {"type": "BoxCollider2D", "size": [sw_ - 20, 24]}]}]
+living.append(sink)
+tap = sized("KitchenTap", "TapOff", [SINK[0] - 200 + 236, SINK[1] + 180 - (-114 + 92) ])
+tap["children"] = [fx("Water", [-42, -6], "WaterDrop", rateOverTime=40, startLifetime=0.45, startSpeed=420, direction=-90,
+                      spreadAngle=4, startSize=34, endSize=22, gravity=[0, -600], simulationSpace="world")]
+tappable(tap, MANAGER, "TapButtonClicked")
+living.append(tap)
+
+stw, sth = size("Stove")
+STOVE = [1700, FLOOR + sth / 2]
+stove_kids = []
+for i, bx in enumerate([120, 320]):
+    x = bx - stw / 2
+    stove_kids.append({"name": f"Flame{i}", "position": [x, sth / 2 - 52 + 28], "size": size("StoveFlame"),
+                       "components": [image("StoveFlame", raycastTarget=False, color=[1, 1, 1, 0])]})
+for i, bx in enumerate([120, 320]):
+    x = bx - stw / 2
+    # The pan's bowl (x 88 of 260) over the burner, its bottom (y 110 of 130) on the hob.
+    stove_kids.append({"name": f"PanPoint{i}", "layer": 2, "position": [x + 42, sth / 2 - 44 + 45], "components": [
+        {"type": "CookingHandler"}, {"type": "BoxCollider2D", "size": [220, 180], "offset": [-42, 10], "isTrigger": True}],
+        "children": []})
+for i, bx in enumerate([120, 320]):
+    x = bx - stw / 2
+    knob = sized(f"Knob{i}", "StoveKnob", [x, sth / 2 - 128])
+    stove_kids.append(tappable(knob, MANAGER, "StoveClicked", i))
+    stove_kids.append(fx(f"Smoke{i}", [x, sth / 2 - 52 + 40], "Smoke", rateOverTime=4, startLifetime=2.0, startSpeed=70,
+                         spreadAngle=25, startSize=60, endSize=130, startColor=[1, 1, 1, 0.7], endColor=[1, 1, 1, 0]))
+living.append({"name": "Stove", "position": STOVE, "size": [stw, sth], "components": [image("Stove", raycastTarget=False)],
+               "children": stove_kids})
+fan = sized("ExhaustFan", "Fan", [1790, 300])
+fan["children"] = [{"name": "Blades", "size": size("FanBlades"), "components": [image("FanBlades", raycastTarget=False)]}]
+tappable(fan, MANAGER, "ExuastFanClicked")
+living.append(fan)
+
+# ---- Bathroom, seen through the doorway in the hall wall: bath with its tap and a duck, the
+# shower head; the door in front. The towel hangs on its hook beside the doorway.
+DOOR_X0, DOOR_X1, DOOR_TOP, DOOR_BOTTOM = 1920 + 560, 1920 + 1360, 540 - 182, 540 - 822
+bw, bh = size("Bath")
+BATH = [DOOR_X1 - bw / 2 - 10, DOOR_BOTTOM + 10 + bh / 2]
+RIM = BATH[1] + bh / 2 - 80
+living.append(deco("Bath", "Bath", BATH))
+shower = sized("Shower", "BathShower", [BATH[0] + 190, DOOR_TOP - 90])
+shower["components"].append({"type": "ShowerHead", "water": f"{HOME}/Shower/Water"})
+shower["children"] = [fx("Water", [-10, -64], "WaterDrop", rateOverTime=45, startLifetime=0.6, startSpeed=380, direction=-90,
+                         spreadAngle=22, startSize=30, endSize=20, gravity=[0, -500], simulationSpace="world")]
+tappable(shower, f"{HOME}/Shower", "ShowerClicked")
+living.append(shower)
+# The bath tap points into the bath: its picture is mirrored, so the control itself keeps scale 1.
+bath_tap = {"name": "BathTap", "position": [BATH[0] - bw / 2 + 60 + 24, RIM + 176 - 92], "size": size("TapOff"), "components": [],
+            "children": [{"name": "Picture", "scale": [-1, 1, 1], "size": size("TapOff"), "components": [image("TapOff", raycastTarget=False)]},
+                         fx("Water", [42, -6], "WaterDrop", rateOverTime=40, startLifetime=0.45, startSpeed=380, direction=-90,
+                            spreadAngle=4, startSize=34, endSize=22, gravity=[0, -600], simulationSpace="world")]}
+tappable(bath_tap, MANAGER, "BathTapButtonClicked")
+living.append(bath_tap)
+duck = sized("Duck", "DuckYellow", [BATH[0] + 120, RIM + 60])
+duck["components"].append({"type": "ChangeSpriteOnClick", "myImage": f"{HOME}/Duck", "mySprites": ["DuckYellow", "DuckPink", "DuckBlue"]})
+tappable(duck, f"{HOME}/Duck", "BtnClicked")
+living.append(duck)
+bdw, bdh = size("BathroomDoorClosed")
+living.append(tappable(deco("BathroomDoorClosed", "BathroomDoorClosed", [(DOOR_X0 + DOOR_X1) / 2, (DOOR_TOP + DOOR_BOTTOM) / 2]),
+                       MANAGER, "DoorClicked", 1))
+ow, oh = size("BathroomDoorOpen")
+living.append(tappable(deco("BathroomDoorOpen", "BathroomDoorOpen", [DOOR_X0 - 150 + ow / 2, (DOOR_TOP + DOOR_BOTTOM) / 2], active=False),
+                       MANAGER, "DoorClicked", 1))
+HOOK = [DOOR_X1 + 200, 150]
+living.append(deco("TowelHook", "TowelHook", HOOK))
+w, h = size("ShelfBoard")
+BATH_SHELF = [DOOR_X1 + 200, -60]
+living.append({"name": "BathShelf", "tag": "PickingSpot", "position": BATH_SHELF, "size": [w * 0.7, h],
+               "components": [image("ShelfBoard", raycastTarget=False), {"type": "BoxCollider2D", "size": [w * 0.7, 24], "offset": [0, 10]}]})
+
 
 # ---- Characters, their panel, seats, beds, dresses, wearables and food.
 # A character's origin is its body's centre; y up, canvas units of the character's own parts.
@@ -130,7 +315,7 @@ def character(n, dress, pos, scale=CHAR_SCALE):
     return {"name": n, "id": n, "layer": 9, "position": pos, "scale": [scale, scale, 1], "components": [
         {"type": "Body2D", "gravityScale": 0, "freezeRotation": True},
         {"type": "BoxCollider2D", "size": [200, 520], "offset": [0, 68], "isTrigger": True},
-        {"type": "GroundDetect", "characterCheck": True},
+        {"type": "GroundDetect", "characterCheck": True, "isFridgeItem": True},
         {"type": "Animation", "clips": ["CharacterIdle", "CharacterSit"], "clip": "CharacterIdle"},
         {"type": "CharacterController", "character": gender, "eye": f"#{n}Eyes", "idleAnimName": "CharacterIdle",
          "idleToSitAnimName": "CharacterSit",
@@ -163,78 +348,6 @@ def seat(name, pos, w=180, h=170):
         {"type": "ChairColliderController", "_scaleMale": [CHAR_SCALE, CHAR_SCALE], "_scaleFemale": [CHAR_SCALE, CHAR_SCALE],
          "_position": [0, 36 * CHAR_SCALE]}]}
 
-def bed(name, sprite, pos, scale, spot_pos):
-    w, h = size(sprite)
-    bed_spot = {"name": "BedSpot", "tag": "BedCollider", "position": [0, 0], "size": [w - 140, 200], "components": [
-        {"type": "BoxCollider2D", "size": [w - 140, 200], "offset": [0, 40], "isTrigger": True},
-        {"type": "BedColliderController", "_position": spot_pos, "rotation": 90}]}
-    # The blanket, drawn after a lying child, tucks it in.
-    return {"name": name, "position": pos, "scale": [scale, scale, 1], "size": [w, h],
-            "components": [image(sprite, raycastTarget=False)],
-            "children": [bed_spot, deco("Blanket", f"{sprite}Blanket", [0, 0])]}
-
-def add_characters():
-    global living
-    floor = -460  # where furniture stands (its bottom)
-    byname = {o["name"]: o for o in living}
-    # The living room makes room for the sofa with its two seats, the dummy and two beds.
-    byname["Lamp"]["position"] = [-1800, -180]
-    sw, sh = size("Sofa")
-    sofa = byname["Sofa"]
-    sofa["position"] = [-1560, floor + sh / 2]
-    sofa["children"] = [seat("SeatLeft", [221 - sw / 2, sh / 2 - 194], 200), seat("SeatRight", [459 - sw / 2, sh / 2 - 194], 200)]
-    living.remove(byname["Fireplace"])
-    dw, dh = size("Dummy")
-    dummy_spot = {"name": "DummySpot", "position": [0, 316], "size": [240, 20], "components": [
-        {"type": "BoxCollider2D", "size": [220, 380], "offset": [0, -216], "isTrigger": True},
-        {"type": "DummyClothsColiderController"}],
-        "children": [dress_item("GirlDress3", "DressGirl3", [-0.7, -181.8], on_dummy=True)]}
-    dummy = deco("Dummy", "Dummy", [-1060, floor + dh / 2])
-    dummy["children"] = [dummy_spot]
-    i = living.index(sofa) + 1
-    living[i:i] = [dummy,
-                   bed("Bed", "Bed", [-660, floor + 380 * 0.8 / 2], 0.8, [54, 20]),
-                   bed("BedKid", "BedKid", [-180, floor + 340 / 2], 1.0, [40, 10])]
-    byname["SofaZone"]["children"] = [{"name": "Lower", "position": [-1900, -450]}, {"name": "Upper", "position": [-1220, -250]}]
-    # Two chairs at the kitchen table, in front of its ends.
-    table = byname["Table"]
-    table["position"] = [1080, -300]
-    cw, ch = size("Chair")
-    seat_y = ch / 2 - 176  # the seat point (110, 176)
-    chairs = []
-    for name, sprite, x in [("ChairLeft", "Chair", 790), ("ChairRight", "ChairRight", 1375)]:
-        c = deco(name, sprite, [x, floor + ch / 2])
-        c["children"] = [seat("ChairSpot", [0, seat_y])]
-        chairs.append(c)
-    i = living.index(table) + 1
-    living[i:i] = chairs
-    # Wearables, hand items, dresses, the weight and more food among the free items.
-    items.extend([
-        item("HatCap", "HatCap", [-1390, -440], extra={"itemType": "hat"}, scale=CHAR_SCALE),
-        item("HatStraw", "HatStraw", [560, -450], extra={"itemType": "hat"}, scale=CHAR_SCALE),
-        item("MaskCat", "MaskCat", [-880, -450], extra={"itemType": "mask"}, scale=CHAR_SCALE),
-        item("Glasses", "Glasses", [1150, -460], extra={"itemType": "glasses"}, scale=CHAR_SCALE),
-        item("SunGlasses", "SunGlasses", [-420, -450], extra={"itemType": "glasses"}, scale=CHAR_SCALE),
-        item("Umbrella", "Umbrella", [-1250, -470], extra={"itemType": "hand"}, scale=CHAR_SCALE, pivot_y=0.1412),
-        item("Balloon", "Balloon", [1560, -470], extra={"itemType": "hand"}, scale=CHAR_SCALE, pivot_y=0.0625),
-        item("Weight", "Weight", [-1150, -420], tag="Weight"),
-        item("GlassJuice", "GlassJuice", [1300, -470], tag="EatAbleItem"),
-        dress_item("BoyDress3", "DressBoy3", [-560, -470]),
-        dress_item("BoyDress1", "DressBoy1", [260, -470]),
-        dress_item("GirlDress1", "DressGirl1", [1700, -470]),
-    ])
-    # Along the front of the floor under the beds, so that nothing hides a sleeping child.
-    front = {"Book": [-860, -440], "Banana": [-720, -455], "IceCream": [-600, -420], "Toothbrush": [-200, -455],
-             "Cake": [-60, -440], "MaskCat": [-985, -455], "Weight": [-1180, -450], "BoyDress3": [-470, -470],
-             "SunGlasses": [-330, -455]}
-    for o in items:
-        if o["name"] in front: o["position"] = front[o["name"]]
-    eatable = {"Apple", "Banana", "Cake", "IceCream", "Bread", "Carrot", "Cup", "Glass"}
-    for o in items:
-        if o["name"] in eatable: o["tag"] = "EatAbleItem"
-    for spot_o in byname["Fridge"]["children"]:
-        for o in spot_o.get("children", []):
-            if o["name"] in ("MilkBottle", "JuiceBottle", "Cheese", "Grapes"): o["tag"] = "EatAbleItem"
 
 def character_panel():
     # The panel of the children not in play: four places of 275×380 at (40 + 295·i, 40) in the grid's
@@ -263,15 +376,141 @@ def character_panel():
     anchored(icon, "top-left")
     return [grid, icon]
 
-add_characters()
+
+def bed(name, sprite, x, k, spot_pos):
+    """A bed drawn at k times its size on an unscaled object, so a child lying in it keeps the
+    world scale it stands at, however quickly it was dropped. `spot_pos` (bed canvas units from the
+    bed's centre) is where the lying child's body centre goes."""
+    w, h = size(sprite)
+    W, H = w * k, h * k
+    bed_spot = {"name": "BedSpot", "tag": "BedCollider", "position": [0, 0], "size": [W - 140 * k, 200 * k], "components": [
+        {"type": "BoxCollider2D", "size": [round(W - 140 * k), round(200 * k)], "offset": [0, round(40 * k)], "isTrigger": True},
+        {"type": "BedColliderController", "_position": [round(spot_pos[0] * k, 1), round(spot_pos[1] * k, 1)], "rotation": 90}]}
+    # The blanket, drawn after a lying child, tucks it in.
+    blanket = deco("Blanket", f"{sprite}Blanket", [0, 0])
+    blanket["size"] = [W, H]
+    return {"name": name, "position": [x, FLOOR + H / 2], "size": [W, H],
+            "components": [image(sprite, raycastTarget=False)], "children": [bed_spot, blanket]}
+
+
+def add_furniture_with_spots():
+    byname = {o["name"]: o for o in living}
+    sofa = byname["Sofa"]
+    sw, sh = size("Sofa")
+    sofa["children"] = [seat("SeatLeft", [221 - sw / 2, sh / 2 - 194], 200), seat("SeatRight", [459 - sw / 2, sh / 2 - 194], 200)]
+    dw, dh = size("Dummy")
+    dummy_spot = {"name": "DummySpot", "tag": "PickingSpot", "position": [0, 316], "size": [240, 20], "components": [
+        {"type": "BoxCollider2D", "size": [220, 380], "offset": [0, -216], "isTrigger": True},
+        {"type": "DummyClothsColiderController"}],
+        "children": [dress_item("GirlDress3", "DressGirl3", [-0.7, -181.8], on_dummy=True)]}
+    dummy = deco("Dummy", "Dummy", [-3080, FLOOR + dh / 2])
+    dummy["children"] = [dummy_spot]
+    i = living.index(byname["ToyBox"]) + 1
+    living[i:i] = [dummy, bed("Bed", "Bed", -2650, 0.8, [20, 40]), bed("BedKid", "BedKid", -2140, 1.0, [10, 30])]
+    # Two chairs at the kitchen table, in front of its ends.
+    cw, ch = size("Chair")
+    seat_y = ch / 2 - 176  # the seat point (110, 176)
+    chairs = []
+    for name, sprite, x in [("ChairLeft", "Chair", TABLE[0] - 290), ("ChairRight", "ChairRight", TABLE[0] + 290)]:
+        c = deco(name, sprite, [x, FLOOR + ch / 2])
+        c["children"] = [seat("ChairSpot", [0, seat_y])]
+        chairs.append(c)
+    i = living.index(byname["Table"]) + 1
+    living[i:i] = chairs
+    # The pan starts on the left burner.
+    pw, ph = size("Pan")
+    pan = item("Pan", "Pan", [0, 0], extra={"canCookOnStove": True}, shadow=False,
+               children=[{"name": "Food", "size": [pw, ph], "components": [image("PanFood", raycastTarget=False, color=[1, 1, 1, 0])]}])
+    for o in byname["Stove"]["children"]:
+        if o["name"] == "PanPoint0":
+            o["children"] = [pan]
+
+
+def on(surface_y, sprite, k=1.0, pivot_y=0.5):
+    """The y at which an item of `sprite` drawn at k stands on a surface at `surface_y`."""
+    return round(surface_y + size(sprite)[1] * k * pivot_y, 1)
+
+
+def add_items():
+    # Where things belong: toys on the toy box, clothes in the wardrobe, food in the kitchen, the
+    # towel on its hook and the toothbrush by the bath.
+    S = CHAR_SCALE
+    items.extend([
+        item("TeddyBear", "TeddyBear", [-3730, on(TOYBOX_RIM, "TeddyBear")]),
+        item("Ball", "Ball", [-3590, on(TOYBOX_RIM, "Ball")]),
+        item("Balloon", "Balloon", [-3470, on(TOYBOX_RIM, "Balloon", S, 0.0625)], extra={"itemType": "hand"}, scale=S, pivot_y=0.0625),
+        item("HatStraw", "HatStraw", [-3590, on(WARDROBE_SHELF, "HatStraw", S)], extra={"itemType": "hat"}, scale=S),
+        item("HatCap", "HatCap", [-3590, on(WARDROBE_TOP, "HatCap", S)], extra={"itemType": "hat"}, scale=S),
+        dress_item("BoyDress1", "DressBoy1", [-3590, 0]),
+        dress_item("GirlDress1", "DressGirl1", [-3590, -100]),
+        dress_item("BoyDress3", "DressBoy3", [-2700, on(FLOOR + 190 * 0.8, "DressBoy3Folded", 0.4)]),
+        item("Weight", "Weight", [-2900, FLOOR_ITEM], tag="Weight"),
+        item("MaskCat", "MaskCat", [-3300, FLOOR_ITEM], extra={"itemType": "mask"}, scale=S),
+        item("Glasses", "Glasses", [-2420, FLOOR_ITEM], extra={"itemType": "glasses"}, scale=S),
+        item("SunGlasses", "SunGlasses", [-1990, FLOOR_ITEM], extra={"itemType": "glasses"}, scale=S),
+        item("Book", "Book", [-1400, on(SHELF_TOP, "Book")]),
+        item("Umbrella", "Umbrella", [-1130, FLOOR_ITEM], extra={"itemType": "hand"}, scale=S, pivot_y=0.1412),
+        # Kitchen: breakfast on the table, more on the counter.
+        item("Plate", "Plate", [TABLE[0] - 190, on(TABLE_TOP, "Plate")]),
+        item("Cup", "Cup", [TABLE[0] + 10, on(TABLE_TOP, "Cup")], tag="EatAbleItem"),
+        item("Teapot", "Teapot", [SINK[0] - 130, on(COUNTER, "Teapot")]),
+        item("Bread", "Bread", [TABLE[0] - 90, FLOOR_ITEM], tag="EatAbleItem"),
+        item("Apple", "Apple", [TABLE[0] + 330, FLOOR_ITEM - 20], tag="EatAbleItem"),
+        item("Banana", "Banana", [-60 + 760, FLOOR_ITEM], tag="EatAbleItem"),
+        item("Carrot", "Carrot", [TABLE[0] + 160, FLOOR_ITEM], tag="EatAbleItem"),
+        item("Glass", "Glass", [230, FLOOR_ITEM], tag="EatAbleItem"),
+        item("GlassJuice", "GlassJuice", [TABLE[0] + 40, FLOOR_ITEM], tag="EatAbleItem"),
+        item("Pot", "Pot", [1480, FLOOR_ITEM]),
+        # Bathroom.
+        item("Towel", "Towel", [HOOK[0], HOOK[1] - 26 - (65 - 22)]),
+        item("Toothbrush", "Toothbrush", [BATH_SHELF[0], on(BATH_SHELF[1] + 22, "Toothbrush")]),
+    ])
+    for spot_o in {o["name"]: o for o in living}["Fridge"]["children"]:
+        for o in spot_o.get("children", []):
+            o["tag"] = "EatAbleItem"
+    # The fridge takes whatever a child puts in it: a free fridge shelf spot is solid, so anything
+    # it would not take would rest on it in mid-air.
+    for o in items:
+        for c in o["components"]:
+            if c["type"] == "GroundDetect":
+                c["isFridgeItem"] = True
+    # The draw order of free items is their child order, lowest in front: keep it sorted by height.
+    items.sort(key=lambda o: -o["position"][1])
+    living.append({"name": "Items", "size": [STRIP, 1080], "children": items})
+    # The ground band, where the origins of resting things lie: low enough for the floor's back line,
+    # high enough that a standing child's feet (167 below its origin) and the bottom of anything
+    # brought back from below stay on the screen. A no-ground zone over the sofa's seat: a child
+    # dropped there stands in front of the sofa.
+    living.append({"name": "LowerLeft", "position": [-STRIP / 2 + 30, -370]})
+    living.append({"name": "UpperRight", "position": [STRIP / 2 - 30, -250]})
+    living.append({"name": "SofaZone", "components": [{"type": "NotGround", "upperBound": f"{C}/SofaZone/Upper", "lowerBound": f"{C}/SofaZone/Lower"}],
+                   "children": [{"name": "Lower", "position": [-1860, -330]}, {"name": "Upper", "position": [-1180, -250]}]})
+
+
+def home_interior():
+    st = f"{HOME}/Stove"
+    return {"type": "HomeInterior", "exuastFan": f"{HOME}/ExhaustFan/Blades",
+            "clockBigNiddle": f"{HOME}/Clock/MinuteHand", "clockSmallNiddle": f"{HOME}/Clock/HourHand",
+            "lcd": f"{HOME}/Television/Screen", "fireParent": f"{HOME}/Fireplace/Fire", "pianaoBtn": f"{HOME}/Piano",
+            "stoveFire": [f"{st}/Flame0", f"{st}/Flame1"], "stoveBtn": [f"{st}/Knob0", f"{st}/Knob1"],
+            "panPoints": [f"{st}/PanPoint0", f"{st}/PanPoint1"], "stoveSmoke": [f"{st}/Smoke0", f"{st}/Smoke1"],
+            "pianaoParticle": f"{HOME}/Piano/Notes", "tapWater": f"{HOME}/KitchenTap/Water", "bathTapWater": f"{HOME}/BathTap/Water"}
+
+
+add_furniture_with_spots()
+add_items()
 
 scene = {"name": "house", "objects": [
     camera(),
     {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": "HouseManager", "components": [
+    {"name": MANAGER, "components": [
         {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft", "notInGround": [f"{C}/SofaZone"]}]},
-    canvas([stretched(scroll_view(3840, living), "Width")] + character_panel()),
+        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft", "notInGround": [f"{C}/SofaZone"]},
+        home_interior(),
+        {"type": "DoorHandler", "doors": [
+            {"Id": "FridgeDoor", "open": f"{HOME}/FridgeDoorOpen", "close": f"{HOME}/FridgeDoorClosed"},
+            {"Id": "BathroomDoor", "open": f"{HOME}/BathroomDoorOpen", "close": f"{HOME}/BathroomDoorClosed"}]}]},
+    canvas([stretched(scroll_view(STRIP, living, content_x=960), "Width")] + character_panel()),
 ]}
 add_shell_buttons(scene)
 write_scene("house", scene)

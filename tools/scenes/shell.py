@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import ROOT, anchored, stretched, write_scene  # noqa: E402
+from scenekit import ROOT, anchored, size, stretched, write_scene  # noqa: E402
 
 DIM = [0.16, 0.11, 0.07, 0.55]
 # What the game does with data, said exactly (the privacy panel).
@@ -43,7 +43,8 @@ def services():
 
 
 def background(sprite, raycast=False):
-    return stretched(picture("Background", sprite, [0, 0], [1920, 1080], raycast))
+    """A picture behind everything, at least as high as the screen and covering its width."""
+    return stretched(picture("Background", sprite, [0, 0], size(sprite), raycast))
 
 
 def dim(color=DIM):
@@ -92,10 +93,45 @@ def ad_service():
         {"type": "AdsCallingDemo"}], "children": [parents_gate(refs, ids=True)]}}
 
 
+def farm_group(sprite, children=()):
+    """The farm in front of a background: one picture 2640 wide standing on the screen's bottom edge,
+    whole from 4:3 (where it shrinks evenly to fit) to 21:9 (where its fields reach the sides).
+    Children are placed from the group's origin, the middle of the bottom edge."""
+    pictures = [picture("Picture", sprite, [0, 540], [2640, 1080])] if sprite else []
+    group = {"name": "Farm", "position": [0, -540], "size": [1920, 1080], "pivot": [0.5, 0],
+             "children": pictures + list(children)}
+    return anchored(group, "bottom", offset=[0, 0], safe=False, stretch="Fit")
+
+
 def splash():
     return {"name": "splash", "objects": [shell_camera()] + services() + [
         {"name": "Splash", "components": [{"type": "SplashScreen"}]},
-        shell_canvas([background("SplashBg")])]}
+        shell_canvas([background("SplashBg"), farm_group("SplashFarm")])]}
+
+
+def play_button():
+    """The one big target: in the middle of every screen, breathing in and out."""
+    play = button("PlayBtn", "PlayButton", [20, -20], [360.0, 360.0], "Menu", "PlayBtnClicked")
+    play["components"].append({"type": "VimbleScaleHelper", "EndPoint": [1.08, 1.08, 1], "loopType": "pingPong",
+                               "time": 0.7, "EaseType": "easeInOutSine"})
+    return anchored(play, "centre", offset=[20, -20], safe=False)
+
+
+# The grown-ups' buttons: small (but never under 96), faded, in the corner far from the play button.
+PARENT_SIZE = 100
+PARENT_TINT = [0.9, 0.9, 0.9, 0.7]
+
+
+def parent_buttons():
+    out = []
+    for i, (name, sprite, op) in enumerate([("SettingBtn", "SettingsButton", "SettingBtnClicked"),
+                                            ("RateBtn", "RateButton", "RateBtnClicked"),
+                                            ("PolicyBtn", "PrivacyButton", "PolicyBtnClicked")]):
+        offset = [-(24 + PARENT_SIZE / 2) - i * (PARENT_SIZE + 16), -(24 + PARENT_SIZE / 2)]
+        b = button(name, sprite, [0, 0], [PARENT_SIZE, PARENT_SIZE], "Menu", op)
+        b["components"][0]["color"] = PARENT_TINT
+        out.append(anchored(b, "top-right", offset=offset))
+    return out
 
 
 def menu():
@@ -125,39 +161,65 @@ def menu():
             "privecyPanel": "Canvas/PrivacyPanel", "musicBtn": "Canvas/SettingPanel/Box/MusicBtn",
             "soundBtn": "Canvas/SettingPanel/Box/SoundBtn", "vibrateBtn": "Canvas/SettingPanel/Box/VibrateBtn",
             "on": "MusicOn", "off": "MusicOff", "soundOn": "SoundOn", "soundOff": "SoundOff",
-            "vibrateOn": "VibrateOn", "vibrateOff": "VibrateOff", "fan": "Canvas/Propeller",
+            "vibrateOn": "VibrateOn", "vibrateOff": "VibrateOff", "fan": "Canvas/Farm/Propeller",
             "parentsGate": "Canvas/ParentsGate"}]},
         shell_canvas([
             background("MenuBg"),
-            picture("Propeller", "Propeller", [-345, 150], [320.0, 320.0], scale=[0.45, 0.45, 1]),
-            button("PlayBtn", "PlayButton", [-50, 0], [360.0, 360.0], "Menu", "PlayBtnClicked"),
-            anchored(button("SettingBtn", "SettingsButton", [820, 400], [180.0, 180.0], "Menu", "SettingBtnClicked"),
-                     "top-right"),
-            anchored(button("RateBtn", "RateButton", [620, 400], [180.0, 180.0], "Menu", "RateBtnClicked"), "top-right"),
-            anchored(button("PolicyBtn", "PrivacyButton", [420, 400], [180.0, 180.0], "Menu", "PolicyBtnClicked"),
-                     "top-right"),
+            anchored(picture("Sun", "MenuSun", [-750, 360], [320, 320]), "top-left", safe=False),
+            # The propeller turns on the silo's roof.
+            farm_group("MenuFarm", [picture("Propeller", "Propeller", [-345, 690], [320.0, 320.0],
+                                            scale=[0.45, 0.45, 1])]),
+            play_button(),
+        ] + parent_buttons() + [
             panel("SettingPanel", settings_box),
             panel("ExitPanel", exit_box),
             panel("PrivacyPanel", privacy_box, {"components": [{"type": "PrivacyPolicy"}]}),
             gate])]}
 
 
+def hop(name, sprite, pos, height, seconds, delay=0.0, scale=1.0):
+    """A small animal hopping on the spot (in its parent's units)."""
+    w, h = size(sprite)
+    o = picture(name, sprite, pos, [w, h], scale=[scale, scale, 1])
+    o["components"].append({"type": "VimbleMoveHelper", "EndPoint": [pos[0], pos[1] + height, 0], "islocal": True,
+                            "loopType": "pingPong", "time": seconds, "delay": delay, "EaseType": "easeOutQuad"})
+    return o
+
+
 def loading():
+    # The farm stands on the bottom edge: the windmill on the left hill, the barn (or, offline, a
+    # cloud) in the middle, hens and chicks busy in the grass; the bar lies in the grass below the
+    # barn. Positions in the farm are from the middle of the bottom edge.
+    bar = {"name": "Bar", "position": [0, 240], "size": [1000.0, 90.0],
+           "components": [{"type": "Image", "sprite": "LoadingBarBack", "raycastTarget": False}], "children": [
+        {"name": "Fill", "position": [0, 0], "size": [1000.0, 90.0], "components": [
+            {"type": "Image", "sprite": "LoadingBarFill", "raycastTarget": False, "imageType": "Filled",
+             "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]}]}
+    w, h = size("WindmillTower")
+    hen = picture("Hen", "HenStand", [680, 200], list(size("HenStand")), pivot=[0.5, 0.1])
+    hen["components"].append({"type": "VimbleRotateHelper", "EndingRotation": [0, 0, -14], "loopType": "pingPong",
+                              "time": 0.4, "EaseType": "easeInOutSine"})
+    farm = farm_group(None, [
+        picture("Windmill", "WindmillTower", [-560, 490], [w, h]),
+        picture("Propeller", "Propeller", [-560, 610], [320.0, 320.0], scale=[0.75, 0.75, 1]),
+        {"name": "LoadingAd", "active": False,
+         "children": [picture("Barn", "LoadingBarn", [0, 660], [500.0, 400.0])]},
+        {"name": "Loading", "active": False,
+         "children": [picture("Cloud", "LoadingCloud", [0, 690], [400.0, 260.0])]},
+        hen,
+        hop("ChickLeft", "Chick", [-780, 110], 36, 0.32),
+        hop("ChickRight", "Chick", [-640, 120], 30, 0.28, delay=0.15),
+        hop("ChickHen", "Chick", [800, 120], 34, 0.3, delay=0.08),
+        bar])
+    # The propeller plane crosses the sky while its sound plays: left to right within the 4 s.
+    pw, ph = size("Plane")
+    plane = picture("Plane", "Plane", [-1500, 300], [pw, ph], scale=[0.8, 0.8, 1])
+    plane["components"].append({"type": "VimbleMoveHelper", "EndPoint": [1500, 380, 0], "islocal": True,
+                                "time": 3.8, "EaseType": "linear"})
     return {"name": "loading", "objects": [shell_camera(), {"name": "LoadingManager", "components": [{
-        "type": "LoadingScene", "fillBar": "Canvas/Bar/Fill", "loading": "Canvas/Loading",
-        "loadingAd": "Canvas/LoadingAd", "fan": "Canvas/Propeller"}]},
-        shell_canvas([
-            background("LoadingBg", raycast=True),
-            {"name": "LoadingAd", "active": False,
-             "children": [picture("Barn", "LoadingBarn", [0, 140], [500.0, 400.0])]},
-            {"name": "Loading", "active": False,
-             "children": [picture("Cloud", "LoadingCloud", [0, 150], [400.0, 260.0])]},
-            picture("Propeller", "Propeller", [-600, -130], [320.0, 320.0], scale=[0.5, 0.5, 1]),
-            {"name": "Bar", "position": [0, -130], "size": [1000.0, 90.0],
-             "components": [{"type": "Image", "sprite": "LoadingBarBack", "raycastTarget": False}], "children": [
-                {"name": "Fill", "position": [0, 0], "size": [1000.0, 90.0], "components": [
-                    {"type": "Image", "sprite": "LoadingBarFill", "raycastTarget": False, "imageType": "Filled",
-                     "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]}]}])]}
+        "type": "LoadingScene", "fillBar": "Canvas/Farm/Bar/Fill", "loading": "Canvas/Farm/Loading",
+        "loadingAd": "Canvas/Farm/LoadingAd", "fan": "Canvas/Farm/Propeller"}]},
+        shell_canvas([background("LoadingBg", raycast=True), plane, farm])]}
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "engine/ui/ScreenAnchor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/ui/ScreenLayout.h"
@@ -9,6 +10,7 @@ namespace clover {
 
 void ScreenAnchor::Awake() {
     authoredSize_ = transform().sizeDelta();
+    authoredScale_ = transform().localScale();
 }
 
 void ScreenAnchor::OnEnable() {
@@ -32,9 +34,20 @@ void ScreenAnchor::Apply() {
     Vec3 p = t.localPosition();
     t.SetLocalPosition(Vec3(local.x, local.y, p.z));
     if (stretch == AnchorStretch::None) return;
+    UiRect screen = layout->Screen();
+    if (stretch == AnchorStretch::Fit) {
+        // The screen in the parent's units against the rectangle at its authored scale.
+        Vec2 room = toParent.ApplyVector(screen.size());
+        Vec2 need{std::fabs(authoredSize_.x * authoredScale_.x),
+                  std::fabs(authoredSize_.y * authoredScale_.y)};
+        float k = 1;
+        if (need.x > 0) k = std::min(k, std::fabs(room.x) / need.x);
+        if (need.y > 0) k = std::min(k, std::fabs(room.y) / need.y);
+        t.SetLocalScale({authoredScale_.x * k, authoredScale_.y * k, authoredScale_.z});
+        return;
+    }
 
     // The screen's size in this object's own units (its scale included), rotation ignored.
-    UiRect screen = layout->Screen();
     Affine2 toSelf = t.WorldMatrix().Inverse();
     Vec2 span = toSelf.ApplyVector(screen.size());
     span = {std::fabs(span.x), std::fabs(span.y)};
@@ -56,6 +69,7 @@ void ScreenAnchor::Apply() {
             }
             break;
         case AnchorStretch::None:
+        case AnchorStretch::Fit:
             break;
     }
     t.SetSizeDelta(size);

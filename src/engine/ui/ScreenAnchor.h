@@ -15,13 +15,14 @@
 
 namespace clover {
 
-// Cover: scaled evenly (the rectangle's aspect kept) until it covers the screen.
-enum class AnchorStretch { None, Width, Height, Both, Cover };
+// Cover: scaled evenly (the rectangle's aspect kept) until it covers the screen. Fit: the object's
+// own scale (children and all) shrinks evenly until its rectangle fits on the screen, never grows.
+enum class AnchorStretch { None, Width, Height, Both, Cover, Fit };
 
 template <>
 struct EnumTraits<AnchorStretch> {
-    static constexpr EnumMember members[] = {
-        {"None", 0}, {"Width", 1}, {"Height", 2}, {"Both", 3}, {"Cover", 4}};
+    static constexpr EnumMember members[] = {{"None", 0}, {"Width", 1}, {"Height", 2},
+                                             {"Both", 3}, {"Cover", 4}, {"Fit", 5}};
 };
 
 class ScreenAnchor : public Component {
@@ -49,6 +50,7 @@ class ScreenAnchor : public Component {
 
   private:
     Vec2 authoredSize_{};
+    Vec3 authoredScale_{1, 1, 1};
 };
 
 }  // namespace clover

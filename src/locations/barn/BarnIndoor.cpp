@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/GroundLimits.h"
 #include "items/ShelfColliderController.h"
 
 namespace clover {
@@ -49,11 +50,44 @@ void BarnIndoor::Describe(TypeBuilder<BarnIndoor>& b) {
         .Op("PackMilkBottle", &BarnIndoor::PackMilkBottle)
         .Op("ShowerBtnClicked", &BarnIndoor::ShowerBtnClicked)
         .Op("GenerateSheepHair", &BarnIndoor::GenerateSheepHair)
-        .Op("StartEggFetching", &BarnIndoor::StartEggFetching);
+        .Op("StartEggFetching", &BarnIndoor::StartEggFetching)
+        // The press's two flags go with the bottle and the milk the child left there. The belt,
+        // the shower and the wool's regrowth start afresh on every visit (their motion is not
+        // kept).
+        .Keep("isMilkPoured", "isBottleAvailable");
 }
 
 void BarnIndoor::Awake() {
     if (DragAndDropBrimlo* d = GetComponent<DragAndDropBrimlo>()) drag_ = Ref<DragAndDropBrimlo>(d);
+}
+
+void BarnIndoor::Start() {
+    if (GameObject* gate = shutterGate.Get())
+        if (Collider2D* belt = convairCollider.Get()) {
+            Vec3 p = gate->transform().localPosition();
+            gate->transform().SetLocalPosition(Vec3{p.x, belt->enabled() ? 428.0f : -11.0f, p.z});
+        }
+    if (Image* m = mouse.Get()) {
+        m->color.a = 1;
+        if (Button* button = m->GetComponent<Button>()) button->SetEnabled(true);
+    }
+    if (Image* second = sheepHair2.Get()) second->SetEnabled(true);
+    if (GameObject* mask = maskForEggs.Get())
+        for (Transform* egg : std::vector<Transform*>(mask->transform().children()))
+            FinishHatching(egg->gameObject());
+    if (GameObject* p = eggPartice1.Get()) p->SetActive(false);
+    if (GameObject* p = eggPartice2.Get()) p->SetActive(false);
+    if (Collider2D* belt = convairCollider.Get())
+        for (Transform* t : std::vector<Transform*>(belt->transform().children()))
+            if (GroundDetect* g = t->gameObject().GetComponent<GroundDetect>()) {
+                if (!t->gameObject().activeSelf()) {
+                    packed_.push_back({t->gameObject().ref(), world().time().time()});
+                } else {
+                    // Riding again as soon as the belt runs.
+                    g->oneTimeConvair = true;
+                    g->conveirBeltMovement = true;
+                }
+            }
 }
 
 DragAndDropBrimlo* BarnIndoor::drag() const {
@@ -190,9 +224,20 @@ void BarnIndoor::GenerateSheepHair() {
             t.SetPosition(hair->transform().position());
             t.SetLocalEulerAngles({0, 0, 0});
             t.SetAsFirstSibling();
-            // The item body took its home when it was made; its home is where it was put.
+            // The item body took its home when it was made. The wool falls from here; its home
+            // (where the bin sends it back) is the floor under the sheep, not her back.
             if (GroundDetect* g = wool->GetComponent<GroundDetect>()) {
-                g->myInitinalPos = t.localPosition();
+                Vec3 home = t.localPosition();
+                if (GroundLimits* ground = world().FindObjectOfType<GroundLimits>())
+                    if (ground->lowerLeft && ground->upperRight) {
+                        const float floorY = (ground->lowerLeft->transform().position().y +
+                                              ground->upperRight->transform().position().y) /
+                                             2;
+                        home.y = d->ItemParent->transform()
+                                     .InverseTransformPoint({t.position().x, floorY})
+                                     .y;
+                    }
+                g->myInitinalPos = home;
                 g->tempPosition = t.position().xy();
             }
         }
@@ -238,23 +283,41 @@ void BarnIndoor::StartEggFetching() {
     if (!tweens) return;
     Ref<BarnIndoor> self(this);
     Ref<GameObject> eggRef = egg.gameObject().ref();
-    tweens->MoveLocalX(egg, 160.0f, 3.0f).OnComplete([self, eggRef] {
-        BarnIndoor* barn = self.Get();
-        if (!barn) return;
-        World& w = barn->world();
-        w.log().Trace("Egg Processing Completed");  // a normal event, not an error
-        if (GameObject* p = barn->eggPartice1.Get()) p->SetActive(false);
-        if (GameObject* p = barn->eggPartice2.Get()) p->SetActive(true);
-        if (GameObject* parent = barn->chickBtnPos.Get())
-            if (GameObject* chick = w.Instantiate(barn->chickPrefab, &parent->transform())) {
-                chick->transform().SetLocalPosition(Vec3{0, 0, 0});
-                if (GroundDetect* g = chick->GetComponent<GroundDetect>()) {
-                    g->myInitinalPos = Vec3{0, 0, 0};
-                    g->tempPosition = chick->transform().position().xy();
-                }
+    // The travel is a tween of the egg's x owned by the egg object rather than of its transform:
+    // an egg in the hatcher is not an item on its way somewhere, so a barn left now keeps it in
+    // the hatcher (and hatches it on the next visit).
+    Transform* t = &egg;
+    tweens
+        ->Float(
+            egg.gameObject(), [t] { return t->localPosition().x; },
+            [t](float x) {
+                Vec3 p = t->localPosition();
+                t->SetLocalPosition(Vec3{x, p.y, p.z});
+            },
+            160.0f, 3.0f)
+        .OnComplete([self, eggRef] {
+            BarnIndoor* barn = self.Get();
+            GameObject* e = eggRef.Get();
+            if (!barn || !e) return;
+            barn->world().log().Trace("Egg Processing Completed");  // a normal event, not an error
+            if (GameObject* p = barn->eggPartice1.Get()) p->SetActive(false);
+            if (GameObject* p = barn->eggPartice2.Get()) p->SetActive(true);
+            barn->FinishHatching(*e);
+        });
+}
+
+// The chick out at the hatcher's end, the egg gone.
+void BarnIndoor::FinishHatching(GameObject& egg) {
+    World& w = world();
+    if (GameObject* parent = chickBtnPos.Get())
+        if (GameObject* chick = w.Instantiate(chickPrefab, &parent->transform())) {
+            chick->transform().SetLocalPosition(Vec3{0, 0, 0});
+            if (GroundDetect* g = chick->GetComponent<GroundDetect>()) {
+                g->myInitinalPos = Vec3{0, 0, 0};
+                g->tempPosition = chick->transform().position().xy();
             }
-        if (GameObject* e = eggRef.Get()) w.Destroy(*e);
-    });
+        }
+    w.Destroy(egg);
 }
 
 void BarnIndoor::TakePackedItem(GameObject& item) {

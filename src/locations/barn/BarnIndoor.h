@@ -61,6 +61,9 @@ class BarnIndoor : public Component {
     static void Describe(TypeBuilder<BarnIndoor>& b);
 
     void Awake() override;
+    // A barn put back as the child left it starts whole: the gate where its belt says, the mouse
+    // out, an egg that was in the hatcher hatched, items the packing machine had on their way home.
+    void Start() override;
     void Update() override;
 
     // true opens (raises) the gate, false closes (lowers) it; a move in progress is reversed.
@@ -84,6 +87,7 @@ class BarnIndoor : public Component {
     void Play(const char* sound);
     void Stop(const char* sound);
     void ReturnPackedItems();
+    void FinishHatching(GameObject& egg);
 
     bool rotateWheel = false;
     float rotateSpeed = 0;  // degrees a frame

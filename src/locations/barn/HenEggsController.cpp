@@ -17,7 +17,8 @@ void HenEggsController::Describe(TypeBuilder<HenEggsController>& b) {
         .Field("timeForNewEgg", &HenEggsController::timeForNewEgg)
         .Field("remainingTimeForEgg", &HenEggsController::remainingTimeForEgg)
         .Field("startTimmerForEgg", &HenEggsController::startTimmerForEgg)
-        .Op("Clicked", &HenEggsController::Clicked);
+        .Op("Clicked", &HenEggsController::Clicked)
+        .Keep("remainingTimeForEgg", "startTimmerForEgg");
 }
 
 void HenEggsController::Awake() {

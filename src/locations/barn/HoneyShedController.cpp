@@ -1,6 +1,7 @@
 #include "locations/barn/HoneyShedController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/AudioManager.h"
 #include "engine/anim/ParticleSystem.h"
@@ -34,6 +35,13 @@ void StopSound(World& w, const char* name) {
     if (AudioManager* audio = AudioManager::Instance(w)) audio->Stop(name);
 }
 
+// The bee picture looks the way it flies: out to its flower, then back home.
+void FaceFlight(Transform& bee, bool out) {
+    Vec3 s = bee.localScale();
+    s.x = out ? std::abs(s.x) : -std::abs(s.x);
+    bee.SetLocalScale(s);
+}
+
 }  // namespace
 
 float HoneyShedController::Level() const {
@@ -55,6 +63,7 @@ void HoneyShedController::ShedClicked() {
         GameObject* flower = i < referacnePos.size() ? referacnePos[i].Get() : nullptr;
         if (!bee) continue;
         bee->SetActive(true);
+        FaceFlight(bee->transform(), true);
         Vec3 target =
             flower ? flower->transform().localPosition() : bee->transform().localPosition();
         TweenHandle flight = tweens->MoveLocal(bee->transform(), target, kFlightTime)
@@ -76,9 +85,13 @@ void HoneyShedController::BringBeesBack() {
     for (size_t i = 0; i < bees.size(); ++i) {
         GameObject* bee = bees[i].Get();
         if (!bee) continue;
+        Ref<GameObject> beeRef = bee->ref();
         tweens->MoveLocal(bee->transform(), Vec3{0, 0, 0}, kFlightTime)
             .SetDelay(static_cast<float>(i) + kStayAtFlower)
             .SetEase(Ease::Linear)
+            .OnStart([beeRef] {
+                if (GameObject* b = beeRef.Get()) FaceFlight(b->transform(), false);
+            })
             .OnComplete([self] {
                 HoneyShedController* shed = self.Get();
                 if (!shed) return;

@@ -23,7 +23,11 @@ const char* kScene = R"({"objects": [
     {"name": "Wide", "size": [1920, 1080], "components": [
       {"type": "ScreenAnchor", "stretch": "Width", "useSafeArea": false}]},
     {"name": "Picture", "size": [1920, 1080], "components": [
-      {"type": "ScreenAnchor", "stretch": "Cover", "useSafeArea": false}]}]}]})";
+      {"type": "ScreenAnchor", "stretch": "Cover", "useSafeArea": false}]},
+    {"name": "Group", "size": [1920, 1080], "scale": [0.5, 0.5, 1], "components": [
+      {"type": "ScreenAnchor", "stretch": "Fit", "useSafeArea": false}]},
+    {"name": "Farm", "size": [1920, 1080], "components": [
+      {"type": "ScreenAnchor", "stretch": "Fit", "useSafeArea": false}]}]}]})";
 
 }  // namespace
 
@@ -55,5 +59,9 @@ TEST(ScreenAnchor, FollowsTheScreenAsItChangesShape) {
         float k = std::max(1.0f, c.halfWidth / 960);
         EXPECT_NEAR(picture.x, 1920 * k, 0.1f);
         EXPECT_NEAR(picture.y, 1080 * k, 0.1f);
+        // Fit shrinks what is too wide (children and all) and leaves alone what fits.
+        EXPECT_NEAR(w.Obj("Canvas/Farm").transform().localScale().x,
+                    std::min(1.0f, c.halfWidth / 960), 1e-4f);
+        EXPECT_NEAR(w.Obj("Canvas/Group").transform().localScale().x, 0.5f, 1e-4f);
     }
 }

@@ -17,7 +17,10 @@ TEST(ShutterGate, TheBeltWorksOnlyOnceTheGateIsFullyOpenAndAReversalChangesNothi
     BarnIndoor& barn = f.barn();
     Transform& gate = f.Obj("Canvas/GateFrame/Gate").transform();
     Collider2D& belt = *f.Obj("Canvas/ConvarBelt").GetComponent<Collider2D>();
+    // The fixture's belt starts enabled, so the barn put its gate up at the start: close both.
+    EXPECT_FLOAT_EQ(gate.localPosition().y, 428);
     belt.SetEnabled(false);
+    gate.SetLocalPosition(Vec3{0, -11, 0});
     barn.ShutterGateController(true);
     f.w.Seconds(0.75f);
     EXPECT_NEAR(gate.localPosition().y, (428 - 11) / 2.0f, 8) << "linear";

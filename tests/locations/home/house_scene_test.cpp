@@ -1,0 +1,128 @@
+// The real house scene: what its data must hold and what each of its controls does when tapped.
+
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "e2e/ItemInvariant.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/ui/Image.h"
+#include "locations/home/HomeInterior.h"
+#include "widgets/MyButton.h"
+
+using namespace clover;
+using namespace clover::test;
+
+namespace {
+const std::string kHome = "Canvas/Scroll View/Content/";
+
+struct House {
+    House() {
+        w->log().SetTraceOn(false);
+        EXPECT_TRUE(w->LoadSceneNow("house").ok);
+        pointer = &w->GetService<Input>()->UseSource<ScriptedPointer>();
+        w.Frames(2);
+    }
+    TestWorld w;
+    ScriptedPointer* pointer = nullptr;
+
+    void Tap(const std::string& path) {
+        Vec2 at = w.Obj(kHome + path).transform().position().xy();
+        pointer->Press(at);
+        w.Frames(1);
+        pointer->Release(at);
+        w.Frames(1);
+    }
+    int Played(const std::string& sound) {
+        return w->GetService<AudioSystem>()->CountRequests("Play", sound);
+    }
+};
+}  // namespace
+
+TEST(HouseScene, EveryDraggableIsFingerSizedAndOnlyItemsCanBePicked) {
+    House h;
+    EXPECT_EQ(SmallPickAreas(h.w.world()), std::vector<std::string>{});
+    EXPECT_EQ(PickableNonItems(h.w.world()), std::vector<std::string>{})
+        << "controls and spots are tagged never-picked or on the skipped layer";
+    for (MyButton* b : h.w->FindObjectsOfType<MyButton>()) {
+        const std::string path = h.w->PathOf(&b->gameObject());
+        const Collider2D* c = b->GetComponent<Collider2D>();
+        ASSERT_NE(c, nullptr) << path << " cannot be tapped without a collider";
+        const Vec2 size = BoxOf(*c).Size() * ReferencePixelsPerWorldUnit(h.w.world());
+        EXPECT_GE(std::min(size.x, size.y), 119.5f) << path;
+        ASSERT_TRUE(b->targetObject) << path;
+        int takers = 0;
+        for (const auto& comp : b->targetObject->components())
+            takers += comp->type().FindOperation(b->methodName) != nullptr;
+        EXPECT_GT(takers, 0) << path << ": nothing takes " << b->methodName;
+    }
+}
+
+TEST(HouseScene, FreeItemsStartInDrawOrderAndBedsAreUnscaled) {
+    House h;
+    const Transform& items = h.w.Obj(kHome + "Items").transform();
+    for (int i = 1; i < items.childCount(); ++i)
+        EXPECT_GE(items.GetChild(i - 1)->localPosition().y, items.GetChild(i)->localPosition().y)
+            << items.GetChild(i)->gameObject().name() << " is drawn over something lower than it";
+    for (const char* bed : {"Bed", "BedKid"})
+        for (const Transform* t = &h.w.Obj(kHome + bed + "/BedSpot").transform(); t;
+             t = t->parent())
+            EXPECT_FLOAT_EQ(t->localScale().x, t->gameObject().name() == "Canvas" ? 0.01f : 1.0f)
+                << bed << ": " << t->gameObject().name();
+}
+
+// Every control a child can tap answers with its sound and a pulse; the bathroom's behind its door.
+TEST(HouseScene, EveryControlAnswersATapWithItsSound) {
+    House h;
+    struct Case {
+        const char* control;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"Clock", "Clock"},
+        {"Lamp", "Switch"},
+        {"Television", "TV"},
+        {"Piano", "Piano"},
+        {"Fireplace", "FireBurining"},
+        {"FridgeDoorOpen", "FridgeClose"},
+        {"KitchenTap", "Water"},
+        {"Stove/Knob0", "Clicked"},
+        {"ExhaustFan", "ExahustFan"},
+        {"BathroomDoorClosed", "BathroomDoorOpen"},
+        {"Shower", "Shower"},
+        {"Duck", "Duck"},
+    };
+    for (const Case& c : cases) {
+        const int before = h.Played(c.sound);
+        Transform& t = h.w.Obj(kHome + c.control).transform();
+        h.Tap(c.control);
+        EXPECT_GT(h.Played(c.sound), before) << c.control;
+        // A control the tap hid (a door picture) or rested (the piano, whose notes fly) does not
+        // pulse.
+        if (const MyButton* b = t.gameObject().GetComponent<MyButton>();
+            b && b->isActiveAndEnabled()) {
+            EXPECT_FLOAT_EQ(t.localScale().x, 1.1f) << c.control << " pulses";
+        }
+        h.w.Seconds(3);
+        EXPECT_FLOAT_EQ(t.localScale().x, 1.0f) << c.control;
+    }
+    // What the taps switched on.
+    HomeInterior& home = *h.w->FindObjectOfType<HomeInterior>();
+    EXPECT_TRUE(home.clockWorking);
+    EXPECT_TRUE(home.startExuast);
+    EXPECT_TRUE(home.IsStoveOn(0));
+    EXPECT_TRUE(h.w.Obj(kHome + "Television/Screen/Lit").GetComponent<Image>()->enabled());
+    EXPECT_TRUE(h.w.Obj(kHome + "LampGlow").GetComponent<Image>()->enabled());
+    EXPECT_TRUE(h.w.Obj(kHome + "FridgeDoorClosed").activeSelf());
+    EXPECT_TRUE(h.w.Obj(kHome + "BathroomDoorOpen").activeSelf());
+    EXPECT_FLOAT_EQ(h.w.Obj(kHome + "Stove/PanPoint0/Pan/Food").GetComponent<Image>()->color.a, 1)
+        << "the pan on the lit stove cooks";
+    // The bath tap shares the kitchen tap's sound: turning it on while that runs starts nothing
+    // new.
+    const int water = h.Played("Water");
+    h.Tap("BathTap");
+    EXPECT_TRUE(h.w.Obj(kHome + "BathTap/Water").GetComponent<ParticleSystem>()->IsPlaying());
+    EXPECT_EQ(h.Played("Water"), water);
+    EXPECT_EQ(h.w.Errors(), 0);
+}
