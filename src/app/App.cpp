@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -43,6 +44,7 @@ int Fail(int code, const std::string& message) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
+    const auto launched = std::chrono::steady_clock::now();
     Options opt;
     CommandLineResult parsed = ParseCommandLine(args, opt);
     if (!parsed.run) {
@@ -107,6 +109,8 @@ int RunProgram(const std::vector<std::string>& args) {
         window.width = opt.windowWidth;
         window.height = opt.windowHeight;
         window.fullscreen = opt.fullscreen;
+        window.launched = launched;
+        window.spriteCache = DesktopRuntime::DefaultSpriteCache();
         if (!desktop->Open(window, error)) {
             fmt::print(stderr, "clover-farm: no window ({}); running headless\n", error);
             desktop.reset();

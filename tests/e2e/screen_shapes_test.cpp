@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "TestWorld.h"
@@ -71,6 +72,39 @@ TEST(ScreenShapes, EveryButtonOfEverySceneLiesOnScreenBelowTheBanner) {
                 });
             if (scene != "splash" && scene != "loading") {
                 EXPECT_GT(buttons, 0) << scene;
+            }
+        }
+    }
+}
+
+// The way in at every shape: its background reaches every edge of the screen and its farm lies
+// wholly on the screen.
+TEST(ScreenShapes, TheSplashMenuAndLoadingScreenFillTheScreenAndKeepTheirFarmWhole) {
+    const Vec2 shapes[] = {{1024, 768}, {1920, 1080}, {2340, 1080}, {2560, 1080}};
+    for (const char* scene : {"splash", "menu", "loading"}) {
+        for (Vec2 shape : shapes) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(static_cast<int>(shape.x)));
+            TestWorld w;
+            w->log().SetTraceOn(false);
+            w->GetService<Input>()->SetScreenSize(shape);
+            ASSERT_TRUE(w->LoadSceneNow(scene).ok);
+            w.Frames(2);
+            const UiRect screen = w->GetService<ScreenLayout>()->Screen();
+            const std::array<Vec2, 4> bg =
+                w.Obj("Canvas/Background").GetComponent<Image>()->WorldCorners();
+            EXPECT_LE(bg[0].x, screen.min.x + 0.01f);
+            EXPECT_LE(bg[0].y, screen.min.y + 0.01f);
+            EXPECT_GE(bg[2].x, screen.max.x - 0.01f);
+            EXPECT_GE(bg[2].y, screen.max.y - 0.01f);
+            // The farm's own rectangle (the reference screen's width at its scale) fits: a farm
+            // group standing on the bottom edge, or the whole canvas shrinking around the middle.
+            const bool group = w->Find("Canvas/Farm") != nullptr;
+            const Transform& farm = w.Obj(group ? "Canvas/Farm" : "Canvas").transform();
+            const float halfWidth = farm.lossyScale().x * farm.sizeDelta().x / 2;
+            EXPECT_LE(farm.position().x + halfWidth, screen.max.x + 0.01f);
+            EXPECT_GE(farm.position().x - halfWidth, screen.min.x - 0.01f);
+            if (group) {
+                EXPECT_NEAR(farm.position().y, screen.min.y, 0.01f) << "on the bottom edge";
             }
         }
     }

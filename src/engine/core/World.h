@@ -41,6 +41,7 @@ public:
 
     TypeRegistry& types() { return types_; }
     Time& time() { return time_; }
+    const Time& time() const { return time_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
     Invoker& invoker() { return invoker_; }

@@ -71,15 +71,25 @@ Vec2 Renderer::ShakeOffset(int height) const {
 }
 
 void Renderer::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::Draw && windowTarget_) DrawWindow();
+    if (phase != FramePhase::Draw) return;
+    presentedLast_ = false;
+    if (windowTarget_) DrawWindow();
 }
 
 void Renderer::DrawWindow() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(windowTarget_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    // The watch is asked every frame so that it always knows the last picture presented.
+    const bool changed = watch_.Changed(world_, w, h);
+    const bool shake = shaking();
+    if (drawOnlyChanges && !changed && !shake && capturePath_.empty()) return;
+    if (shake) watch_.Invalidate();  // and the first frame after the shake puts it back still
     SDL_Surface* captured = nullptr;
     if (!windowSoftware_) {
-        if (!window_) window_ = std::make_unique<SceneDrawer>(windowTarget_, world_);
+        if (!window_) {
+            window_ = std::make_unique<SceneDrawer>(windowTarget_, world_);
+            window_->sprites().SetDiskFolder(spriteFolder);
+        }
         window_->options = options;
         window_->Draw(w, h, ShakeOffset(h));
         if (!capturePath_.empty()) {
@@ -105,6 +115,7 @@ void Renderer::DrawWindow() {
             }
             SDL_SetTextureBlendMode(windowTexture_, SDL_BLENDMODE_NONE);
             window_ = std::make_unique<SceneDrawer>(windowPixels_, world_);
+            window_->sprites().SetDiskFolder(spriteFolder);
         }
         window_->options = options;
         window_->Draw(w, h, ShakeOffset(h));
@@ -122,6 +133,8 @@ void Renderer::DrawWindow() {
         capturePath_.clear();
     }
     SDL_RenderPresent(windowTarget_);
+    ++windowFrames_;
+    presentedLast_ = true;
 }
 
 void Renderer::OnSceneUnloading() {

@@ -7,11 +7,13 @@
 //   renderer.AttachWindow(sdlRenderer);           // desktop: drawn every frame
 //   renderer.SaveScreenshot("shot.png", 1920, 1080, error);  // any time, window or not
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/core/Service.h"
+#include "engine/render/DrawWatch.h"
 #include "platform/render/SceneDrawer.h"
 
 struct SDL_Renderer;
@@ -57,6 +59,18 @@ class Renderer : public Service {
     // Applied to the window and to offscreen pictures.
     SceneDrawer::Options options;
 
+    // Where the window's rasterised sprites are kept between runs (empty: not kept).
+    std::filesystem::path spriteFolder;
+
+    // On: a Draw phase in which nothing drawn changed since the last picture (see DrawWatch)
+    // neither draws nor presents the window. Offscreen pictures are drawn whenever asked.
+    bool drawOnlyChanges = false;
+    // The next Draw phase draws the window whatever changed (exposed, resized, an input event).
+    void RedrawWindow() { watch_.Invalidate(); }
+    // Window pictures drawn and presented so far, and whether the last Draw phase presented one.
+    int64_t windowFrames() const { return windowFrames_; }
+    bool presentedLastFrame() const { return presentedLast_; }
+
     void OnPhase(FramePhase phase) override;
     // Pictures of the old scene are dropped; the next scene rasterises what it shows.
     void OnSceneUnloading() override;
@@ -75,6 +89,9 @@ class Renderer : public Service {
     std::unique_ptr<OffscreenTarget> offscreen_;
     double shakeStart_ = 0;
     double shakeEnd_ = 0;
+    DrawWatch watch_;
+    int64_t windowFrames_ = 0;
+    bool presentedLast_ = false;
 };
 
 // A screenshot of `world` through its Renderer service, or through a temporary offscreen surface

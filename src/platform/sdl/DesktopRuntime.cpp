@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -24,6 +25,9 @@ DesktopRuntime::~DesktopRuntime() {
 }
 
 bool DesktopRuntime::Open(const Options& options, std::string& error) {
+    launched_ = options.launched == std::chrono::steady_clock::time_point{}
+                    ? std::chrono::steady_clock::now()
+                    : options.launched;
     SdlWindow::Options w;
     w.width = options.width;
     w.height = options.height;
@@ -35,6 +39,10 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
     renderer_ = world_.GetService<Renderer>();
     if (!renderer_) renderer_ = &world_.AddService<Renderer>(world_);
     renderer_->AttachWindow(window_.renderer());
+    renderer_->drawOnlyChanges = options.drawOnlyChanges;
+    renderer_->spriteFolder = options.spriteCache;
+    renderer_->RedrawWindow();
+    firstPictureTraced_ = false;
 
     if (Input* input = world_.GetService<Input>()) {
         pointer_ = &input->UseSource<SdlPointerSource>();
@@ -54,12 +62,23 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
         else
             world_.log().Trace("No sound device ({}): sound is simulated", why);
     }
-    world_.log().Trace("Window open: {}x{} pixels, {}{}", static_cast<int>(window_.pixelSize().x),
-                       static_cast<int>(window_.pixelSize().y),
-                       window_.software() ? "software drawing" : "GPU drawing",
-                       window_.vsync() ? ", vsync" : "");
+    world_.log().Trace(
+        "Window open: {}x{} pixels, {}{} ({:.0f} ms after launch)",
+        static_cast<int>(window_.pixelSize().x), static_cast<int>(window_.pixelSize().y),
+        window_.software() ? "software drawing" : "GPU drawing", window_.vsync() ? ", vsync" : "",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched_)
+            .count());
     lastCounter_ = 0;
     return true;
+}
+
+std::filesystem::path DesktopRuntime::DefaultSpriteCache() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home == '/')
+        base = std::filesystem::path(home) / ".cache";
+    return base.empty() ? base : base / "clover-farm" / "sprites";
 }
 
 void DesktopRuntime::SyncScreenSize() {
@@ -74,38 +93,63 @@ void DesktopRuntime::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointer_)
             pointer_->ReleaseAll();
+        // Whatever the window or the child did is answered in this frame's picture.
+        if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_MOVED)
+            renderer_->RedrawWindow();
         if (window_.HandleEvent(e)) continue;
         if (pointer_) pointer_->Feed(e, window_.pixelsPerPoint(), window_.pixelSize());
     }
     SyncScreenSize();
 }
 
+void DesktopRuntime::WaitForNextFrame(double seconds) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    for (;;) {
+        const double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) / freq;
+        if (elapsed >= seconds) return;
+        const int ms = static_cast<int>((seconds - elapsed) * 1000);
+        if (ms <= 0) return;
+        // Wakes for an event without taking it from the queue.
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
+    }
+}
+
 void DesktopRuntime::Frame() {
     if (!open_) return;
     uint64_t freq = SDL_GetPerformanceFrequency();
-    uint64_t now = SDL_GetPerformanceCounter();
-    if (lastCounter_ != 0 && (!window_.vsync() || window_.minimised())) {
-        // Without vsync nothing paces the loop: wait out the rest of the shortest frame.
-        double elapsed = static_cast<double>(now - lastCounter_) / freq;
-        if (elapsed < kMinFrameSeconds) {
-            SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - elapsed) * 1000));
-            now = SDL_GetPerformanceCounter();
-        }
+    if (lastCounter_ != 0 &&
+        (!window_.vsync() || window_.minimised() || !renderer_->presentedLastFrame())) {
+        // Without vsync, or with nothing presented, nothing paces the loop: wait out the rest of
+        // the shortest frame (an event ends the wait).
+        WaitForNextFrame(kMinFrameSeconds);
     }
+    uint64_t now = SDL_GetPerformanceCounter();
     lastDt_ = lastCounter_ == 0
                   ? static_cast<float>(kMinFrameSeconds)
                   : static_cast<float>(static_cast<double>(now - lastCounter_) / freq);
     lastCounter_ = now;
     PumpEvents();
     world_.Frame(lastDt_);  // the world caps a long frame (a dragged window) itself
+    if (!firstPictureTraced_ && renderer_->windowFrames() > 0) {
+        firstPictureTraced_ = true;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched_)
+                .count();
+        world_.log().Trace("First picture presented {:.0f} ms after launch", ms);
+    }
 }
 
 int64_t DesktopRuntime::Run(int64_t maxFrames) {
     int64_t frames = 0;
+    const int64_t drawnBefore = renderer_ ? renderer_->windowFrames() : 0;
     while (!closed() && (maxFrames <= 0 || frames < maxFrames)) {
         Frame();
         ++frames;
     }
+    if (renderer_)
+        world_.log().Trace("{} frames run, {} of them drawn", frames,
+                           renderer_->windowFrames() - drawnBefore);
     return frames;
 }
 

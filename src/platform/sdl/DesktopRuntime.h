@@ -4,7 +4,11 @@
 // key feed the Input service, the window's size is the Input service's screen size, sound goes to
 // SDL2_mixer (simulated when the machine has no sound device), and the Device's visible shake is
 // the renderer's. Each Frame() pumps SDL's events, runs world.Frame with the measured real frame
-// time and so draws and presents.
+// time and so draws and presents — only when something drawn changed: a frame in which nothing a
+// child could see changed is stepped as ever (timers, routines, physics, sound) but not drawn, and
+// the loop sleeps until the next frame is due or an event comes. An input event, an exposed or
+// resized window draws at once. The first picture presented leaves a trace line with the time
+// since `Options::launched`.
 //
 //   DesktopRuntime desktop(world);
 //   if (!desktop.Open({.width = 1280, .height = 720}, error)) ...   // no display: stay headless
@@ -12,7 +16,9 @@
 //   // or, one frame at a time (a script driving a window): while (!desktop.closed())
 //   desktop.Frame();
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,7 +37,16 @@ class DesktopRuntime {
         bool fullscreen = false;    // --fullscreen
         bool vsync = true;
         bool sound = true;  // false: keep the simulated sound
+        // When the program started, for the trace line of the first picture (default: Open).
+        std::chrono::steady_clock::time_point launched{};
+        // Off: every frame is drawn and presented, changed or not.
+        bool drawOnlyChanges = true;
+        // Where rasterised sprites are kept between runs (empty: not kept); see SpriteCache.
+        std::filesystem::path spriteCache;
     };
+    // The user's cache folder for sprites: $XDG_CACHE_HOME or ~/.cache, then clover-farm/sprites
+    // (empty when neither is known).
+    static std::filesystem::path DefaultSpriteCache();
     // Frames never run faster than this without vsync (software drawing, hidden windows).
     static constexpr double kMinFrameSeconds = 1.0 / 60.0;
 
@@ -58,6 +73,8 @@ class DesktopRuntime {
   private:
     void PumpEvents();
     void SyncScreenSize();
+    // Until `seconds` after the last frame began, or sooner when an event comes.
+    void WaitForNextFrame(double seconds);
 
     World& world_;
     SdlWindow window_;
@@ -66,6 +83,8 @@ class DesktopRuntime {
     uint64_t lastCounter_ = 0;
     float lastDt_ = 0;
     bool open_ = false;
+    std::chrono::steady_clock::time_point launched_{};
+    bool firstPictureTraced_ = false;
 };
 
 }  // namespace clover
