@@ -145,9 +145,12 @@ void Template(Run& r) {
     LoadResult l = loader.Build(data, "Fuzz.json", SceneLoader::Kind::Template);
     r.Refused(l.ok, l.error, "a template");
     if (!l.ok) return;
+    std::vector<Ref<GameObject>> made(l.roots.begin(), l.roots.end());
     r.world->Commit(l.roots, nullptr, false);
     r.world->Frame(1.0f / 60);
-    for (GameObject* o : l.roots) r.world->Destroy(*o);
+    // A copy may destroy itself (a second sound service does).
+    for (const Ref<GameObject>& o : made)
+        if (o) r.world->Destroy(*o.Get());
     r.world->Frame(1.0f / 60);
 }
 
