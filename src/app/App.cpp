@@ -110,6 +110,7 @@ int RunProgram(const std::vector<std::string>& args) {
         window.height = opt.windowHeight;
         window.fullscreen = opt.fullscreen;
         window.launched = launched;
+        window.spriteCache = DesktopRuntime::DefaultSpriteCache();
         if (!desktop->Open(window, error)) {
             fmt::print(stderr, "clover-farm: no window ({}); running headless\n", error);
             desktop.reset();

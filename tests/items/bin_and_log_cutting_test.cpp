@@ -104,9 +104,9 @@ TEST(LogCutting, AHammerSplitsTheLogAndTheHalvesJumpApartAndFall) {
     f.w.Seconds(0.52f);  // the jumps are over: 223 left and right, 150 down
     Vec2 left = f.WorldOf("Canvas/Items/FirewoodLeft");
     Vec2 right = f.WorldOf("Canvas/Items/FirewoodRight");
-    EXPECT_NEAR(left.x, 2.23f, 0.05f);
-    EXPECT_NEAR(right.x, -2.23f, 0.05f);
-    EXPECT_NEAR(left.y, 0.5f, 0.1f);
+    EXPECT_NEAR(right.x, 2.23f, 0.05f) << "the first half jumps right";
+    EXPECT_NEAR(left.x, -2.23f, 0.05f);
+    EXPECT_NEAR(right.y, 0.5f, 0.1f);
     EXPECT_EQ(f.w->Find("Canvas/Chop/Log"), nullptr) << "the uncut log is gone";
     EXPECT_TRUE(f.Obj("Canvas/Chop").GetComponent<Collider2D>()->enabled());
 

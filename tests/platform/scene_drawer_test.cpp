@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/EngineTypes.h"
 #include "engine/core/JsonFile.h"
@@ -216,6 +218,40 @@ TEST_F(DrawFixture, SpritesAreRasterisedOncePerScale) {
     Draw();
     Draw();
     EXPECT_EQ(cache.rasterCount(), 2);
+}
+
+// Rasterised sprites kept on disk are read back by the next run at that scale, drawing the same
+// picture; a damaged or foreign file is rasterised again.
+TEST_F(DrawFixture, KeptSpritesAreReadInsteadOfRasterisedAgain) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "clover-kept-sprites";
+    std::filesystem::remove_all(folder);
+    const char* scene =
+        R"({"name": "A", "size": [400, 400], "components": [{"type": "Image", "sprite": "Quadrants"}]})";
+    auto run = [&](int& rasterised, int& read) {
+        Build(scene);
+        target_->drawer().sprites().SetDiskFolder(folder);
+        Draw();
+        rasterised = target_->drawer().sprites().rasterCount();
+        read = target_->drawer().sprites().diskReads();
+        return std::vector<uint32_t>{At(-50, 50), At(50, 50), At(-50, -50), At(50, -50)};
+    };
+    int rasterised = 0, read = 0;
+    const std::vector<uint32_t> first = run(rasterised, read);
+    EXPECT_EQ(rasterised, 1);
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(run(rasterised, read), first);
+    EXPECT_EQ(rasterised, 0);
+    EXPECT_EQ(read, 1);
+
+    // Cut short: not a picture any more.
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::resize_file(entry.path(), 20);
+    EXPECT_EQ(run(rasterised, read), first);
+    EXPECT_EQ(rasterised, 1);
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(world_->log().ErrorCount(), 0);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(DrawFixture, WiderOutputsExtendTheViewOrLetterboxIt) {

@@ -23,9 +23,10 @@ def write_json(folder, name, data):
     return path
 
 
-# ---- Templates: the two halves of a cut log. Named so that a half put back on the chopping spot is
-# never taken for a log again (a log splits once).
-LOG_HALVES = ["FirewoodLeft", "FirewoodRight"]
+# ---- Templates: the two halves of a cut log, the first jumps to the right, the second to the left.
+# Named so that a half put back on the chopping spot is never taken for a log again (a log splits
+# once).
+LOG_HALVES = ["FirewoodRight", "FirewoodLeft"]
 
 
 def log_half(name):
@@ -159,8 +160,8 @@ can = item("WateringCan", "WateringCan", [0, -70], components=[
     children=[{"name": "Level", "position": [21, -33], "size": [lw, lh],
                "components": [image("WaterLevel", raycastTarget=False, imageType="Filled", fillMethod="Vertical",
                                     fillOrigin=0, fillAmount=0.3)]},
-              ps("Spout", [-112, 64], **falling("WaterDrop", direction=150, startSpeed=220, gravity=-1300, rateOverTime=36,
-                                                startSize=22, endSize=18, simulationSpace="world"))])
+              ps("Spout", [-112, 64], **falling("WaterDrop", direction=150, startSpeed=200, gravity=-1300, rateOverTime=36,
+                                                startLifetime=0.4, startSize=22, endSize=18, simulationSpace="world"))])
 yard.append(trigger_spot("CanHook", [TAP[0] + 150, 170], 200, 200, [{"type": "BackToMyPosition", "myObject": f"{C}/CanHook/WateringCan"}],
                          [deco("HookPicture", "Hook", [0, 20]), can]))
 
@@ -237,7 +238,7 @@ tractor = {"name": "Tractor", "position": TRACTOR, "components": [
         {"name": "WheelFront", "position": [-120, -100], "size": swh, "components": [image("WheelSmall", raycastTarget=False)]},
         ps("Smoke", [-81, 80], sprite="Smoke", rateOverTime=5, startLifetime=1.6, startSpeed=70, direction=100, spreadAngle=20,
            startSize=34, endSize=90, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0], simulationSpace="world"),
-        tappable("Horn", "Horn", [200, 200], f"{C}/Tractor", "PlayCarHorn"),
+        tappable("Horn", "Horn", [90, 175], f"{C}/Tractor", "PlayCarHorn"),
     ]}
 yard.append(tractor)
 
@@ -245,7 +246,7 @@ yard.append(tractor)
 SEED_POS = {"SeedBagCarrot": 1380, "SeedBagSunflower": 1560, "SeedBagTomato": -1120}
 for n, x in SEED_POS.items():
     seed = {"SeedBagCarrot": 0, "SeedBagSunflower": 1, "SeedBagTomato": 2}[n]
-    seeds = ps("Seeds", [-55, 78], **falling("Seed", direction=160, simulationSpace="world"))
+    seeds = ps("Seeds", [-55, 78], **falling("Seed", direction=160, startLifetime=0.45, simulationSpace="world"))
     seeds["active"] = False
     items.append(item(n, n, [x, -410], components=[{"type": "SeedManager", "mySeedIndex": seed,
                                                     "mySeedParticles": f"{C}/Items/{n}/Seeds"}], children=[seeds]))

@@ -16,10 +16,16 @@ void AdClient::OnPhase(FramePhase phase) {
 bool AdClient::Capture(const PointerEvent& e, Vec2 screenPixels) {
     if (!network_->card()) return false;
     switch (e.type) {
-        case PointerEvent::Type::Down:
-            if (const Input* input = world_.GetService<Input>())
-                network_->PressCard(ToReferenceScreen(*input, screenPixels));
+        case PointerEvent::Type::Down: {
+            const Input* input = world_.GetService<Input>();
+            if (!input) break;
+            const ScreenRect& close = network_->card()->closeButton;
+            // The close button is where it is drawn; anywhere else the card just takes the press.
+            bool onClose = CloseButtonOnScreen(close, input->screenSize()).Contains(screenPixels);
+            network_->PressCard(onClose ? Vec2{close.x + close.w / 2, close.y + close.h / 2}
+                                        : Vec2{-1, -1});
             break;
+        }
         case PointerEvent::Type::Back:
             network_->BackOnCard();
             break;
@@ -28,6 +34,13 @@ bool AdClient::Capture(const PointerEvent& e, Vec2 screenPixels) {
             break;
     }
     return true;
+}
+
+ScreenRect AdClient::CloseButtonOnScreen(const ScreenRect& reference, Vec2 screen) {
+    float s = screen.y > 0 ? screen.y / kReferenceScreen.y : 1;
+    float rightMargin = kReferenceScreen.x - (reference.x + reference.w);
+    return {screen.x - (rightMargin + reference.w) * s, reference.y * s, reference.w * s,
+            reference.h * s};
 }
 
 Vec2 AdClient::ToReferenceScreen(const Input& input, Vec2 pixels) {

@@ -86,7 +86,10 @@ void Renderer::DrawWindow() {
     if (shake) watch_.Invalidate();  // and the first frame after the shake puts it back still
     SDL_Surface* captured = nullptr;
     if (!windowSoftware_) {
-        if (!window_) window_ = std::make_unique<SceneDrawer>(windowTarget_, world_);
+        if (!window_) {
+            window_ = std::make_unique<SceneDrawer>(windowTarget_, world_);
+            window_->sprites().SetDiskFolder(spriteFolder);
+        }
         window_->options = options;
         window_->Draw(w, h, ShakeOffset(h));
         if (!capturePath_.empty()) {
@@ -112,6 +115,7 @@ void Renderer::DrawWindow() {
             }
             SDL_SetTextureBlendMode(windowTexture_, SDL_BLENDMODE_NONE);
             window_ = std::make_unique<SceneDrawer>(windowPixels_, world_);
+            window_->sprites().SetDiskFolder(spriteFolder);
         }
         window_->options = options;
         window_->Draw(w, h, ShakeOffset(h));

@@ -7,6 +7,7 @@
 //   renderer.AttachWindow(sdlRenderer);           // desktop: drawn every frame
 //   renderer.SaveScreenshot("shot.png", 1920, 1080, error);  // any time, window or not
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,9 @@ class Renderer : public Service {
 
     // Applied to the window and to offscreen pictures.
     SceneDrawer::Options options;
+
+    // Where the window's rasterised sprites are kept between runs (empty: not kept).
+    std::filesystem::path spriteFolder;
 
     // On: a Draw phase in which nothing drawn changed since the last picture (see DrawWatch)
     // neither draws nor presents the window. Offscreen pictures are drawn whenever asked.

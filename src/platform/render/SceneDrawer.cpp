@@ -297,10 +297,9 @@ void SceneDrawer::DrawAds() {
     if (card->format == AdFormat::Rewarded)
         FillScreenRect(left + 760 * k, 760 * k, 400 * k * Clamp(card->rewardProgress, 0, 1), 34 * k,
                        dark);
-    // The close button: drawn round inside its press area.
-    const ScreenRect& c = card->closeButton;
-    float w = c.w * sx, h = c.h * sy, d = std::min(w, h);
-    DrawScreenSprite("AdCloseButton", c.x * sx + (w - d) / 2, c.y * sy + (h - d) / 2, d, d);
+    const ScreenRect c = AdClient::CloseButtonOnScreen(
+        card->closeButton, {static_cast<float>(width_), static_cast<float>(height_)});
+    DrawScreenSprite("AdCloseButton", c.x, c.y, c.w, c.h);
 }
 
 void SceneDrawer::DrawScreenSprite(const std::string& name, float x, float y, float w, float h) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -101,6 +102,8 @@ SpriteCache::Source* SpriteCache::FindSource(const std::string& name) {
             return nullptr;
         }
         s.svg = true;
+        s.hash = 0xcbf29ce484222325ull;
+        for (char c : s.bytes) s.hash = (s.hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
         s.nativeW = static_cast<int>(std::lround(size->x));
         s.nativeH = static_cast<int>(std::lround(size->y));
     } else {
@@ -122,7 +125,80 @@ SpriteCache::Source* SpriteCache::FindSource(const std::string& name) {
     return &s;
 }
 
+namespace {
+
+// A kept picture: this header, then width × height ARGB8888 pixels, rows without padding.
+struct DiskHeader {
+    char magic[8] = {'C', 'L', 'V', 'R', 'P', 'I', 'X', '1'};
+    uint32_t width = 0, height = 0;
+    uint64_t hash = 0;
+};
+
+}  // namespace
+
+std::filesystem::path SpriteCache::DiskFile(const Source& source, int w, int h) const {
+    return disk_ / fmt::format("{:016x}-{}x{}.argb", source.hash, w, h);
+}
+
+SDL_Surface* SpriteCache::ReadDisk(const Source& source, int w, int h) {
+    if (disk_.empty()) return nullptr;
+    std::ifstream in(DiskFile(source, w, h), std::ios::binary);
+    if (!in) return nullptr;
+    DiskHeader want, got;
+    want.width = static_cast<uint32_t>(w);
+    want.height = static_cast<uint32_t>(h);
+    want.hash = source.hash;
+    if (!in.read(reinterpret_cast<char*>(&got), sizeof got) ||
+        std::memcmp(&want, &got, sizeof want) != 0)
+        return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    bool ok = true;
+    for (int y = 0; y < h && ok; ++y)
+        ok = static_cast<bool>(
+            in.read(static_cast<char*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
+                    static_cast<std::streamsize>(w) * 4));
+    if (!ok) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    ++diskReads_;
+    return out;
+}
+
+void SpriteCache::WriteDisk(const Source& source, SDL_Surface* pixels) {
+    if (disk_.empty() || !pixels) return;
+    std::error_code ec;
+    std::filesystem::create_directories(disk_, ec);
+    const std::filesystem::path file = DiskFile(source, pixels->w, pixels->h);
+    // Written aside and renamed: a reader never sees half a picture.
+    std::filesystem::path part = file;
+    part += fmt::format(".{:x}.part", SDL_GetPerformanceCounter());
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        DiskHeader header;
+        header.width = static_cast<uint32_t>(pixels->w);
+        header.height = static_cast<uint32_t>(pixels->h);
+        header.hash = source.hash;
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        for (int y = 0; y < pixels->h && out; ++y)
+            out.write(static_cast<const char*>(pixels->pixels) +
+                          static_cast<ptrdiff_t>(y) * pixels->pitch,
+                      static_cast<std::streamsize>(pixels->w) * 4);
+        if (!out) {
+            out.close();
+            std::filesystem::remove(part, ec);
+            log_.Trace("Sprite pictures cannot be kept in {}", disk_.string());
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
 SDL_Surface* SpriteCache::Rasterise(Source& source, int w, int h) {
+    if (source.svg)
+        if (SDL_Surface* kept = ReadDisk(source, w, h)) return kept;
     ++rasterCount_;
     if (source.svg) {
         SDL_RWops* rw =
@@ -132,6 +208,7 @@ SDL_Surface* SpriteCache::Rasterise(Source& source, int w, int h) {
         if (!raw) return nullptr;
         SDL_Surface* out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(raw);
+        WriteDisk(source, out);
         return out;
     }
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -3,8 +3,13 @@
 // software rasteriser when there is no SDL renderer. An SVG is rasterised at the size it is shown,
 // rounded to a scale bucket, once per bucket; a PNG is smoothed to the bucket from its pixels. The
 // textures belong to the renderer given at construction and go with the cache.
+//
+// With a disk folder set, every SVG rasterised is also kept there as plain pixels, named by the
+// SVG's contents and the size, so the next start at the same display scale reads instead of
+// rasterising (a changed picture gets a new name; unreadable files are rasterised again).
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +64,11 @@ class SpriteCache {
     int Bucket(float pixelsPerUnit) const;
     float BucketScale(int bucket) const;
 
+    // Where rasterised SVGs are kept between runs (empty: nowhere). Created when first written.
+    void SetDiskFolder(std::filesystem::path folder) { disk_ = std::move(folder); }
+    // Pictures read from the disk folder instead of rasterised (tests).
+    int diskReads() const { return diskReads_; }
+
     void Clear();
     // How many times a picture was rasterised or resampled (tests: once per bucket).
     int rasterCount() const { return rasterCount_; }
@@ -69,11 +79,15 @@ class SpriteCache {
         bool ok = false;
         bool svg = false;
         std::vector<char> bytes;        // the SVG file
+        uint64_t hash = 0;              // of `bytes`
         SDL_Surface* pixels = nullptr;  // the PNG, ARGB8888
         int nativeW = 0, nativeH = 0;
     };
     Source* FindSource(const std::string& name);
     SDL_Surface* Rasterise(Source& source, int w, int h);
+    std::filesystem::path DiskFile(const Source& source, int w, int h) const;
+    SDL_Surface* ReadDisk(const Source& source, int w, int h);
+    void WriteDisk(const Source& source, SDL_Surface* pixels);
 
     SDL_Renderer* renderer_;
     Assets& assets_;
@@ -81,6 +95,8 @@ class SpriteCache {
     float base_ = 1;
     int maxTexture_ = 4096;
     int rasterCount_ = 0;
+    int diskReads_ = 0;
+    std::filesystem::path disk_;
     uint64_t serial_ = 0;
     std::map<std::string, std::unique_ptr<Source>> sources_;
     std::map<std::pair<std::string, int>, SpriteTexture> textures_;

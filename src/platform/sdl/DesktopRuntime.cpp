@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -24,6 +25,9 @@ DesktopRuntime::~DesktopRuntime() {
 }
 
 bool DesktopRuntime::Open(const Options& options, std::string& error) {
+    launched_ = options.launched == std::chrono::steady_clock::time_point{}
+                    ? std::chrono::steady_clock::now()
+                    : options.launched;
     SdlWindow::Options w;
     w.width = options.width;
     w.height = options.height;
@@ -36,10 +40,8 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
     if (!renderer_) renderer_ = &world_.AddService<Renderer>(world_);
     renderer_->AttachWindow(window_.renderer());
     renderer_->drawOnlyChanges = options.drawOnlyChanges;
+    renderer_->spriteFolder = options.spriteCache;
     renderer_->RedrawWindow();
-    launched_ = options.launched == std::chrono::steady_clock::time_point{}
-                    ? std::chrono::steady_clock::now()
-                    : options.launched;
     firstPictureTraced_ = false;
 
     if (Input* input = world_.GetService<Input>()) {
@@ -60,12 +62,23 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
         else
             world_.log().Trace("No sound device ({}): sound is simulated", why);
     }
-    world_.log().Trace("Window open: {}x{} pixels, {}{}", static_cast<int>(window_.pixelSize().x),
-                       static_cast<int>(window_.pixelSize().y),
-                       window_.software() ? "software drawing" : "GPU drawing",
-                       window_.vsync() ? ", vsync" : "");
+    world_.log().Trace(
+        "Window open: {}x{} pixels, {}{} ({:.0f} ms after launch)",
+        static_cast<int>(window_.pixelSize().x), static_cast<int>(window_.pixelSize().y),
+        window_.software() ? "software drawing" : "GPU drawing", window_.vsync() ? ", vsync" : "",
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched_)
+            .count());
     lastCounter_ = 0;
     return true;
+}
+
+std::filesystem::path DesktopRuntime::DefaultSpriteCache() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home == '/')
+        base = std::filesystem::path(home) / ".cache";
+    return base.empty() ? base : base / "clover-farm" / "sprites";
 }
 
 void DesktopRuntime::SyncScreenSize() {

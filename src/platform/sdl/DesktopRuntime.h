@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -40,7 +41,12 @@ class DesktopRuntime {
         std::chrono::steady_clock::time_point launched{};
         // Off: every frame is drawn and presented, changed or not.
         bool drawOnlyChanges = true;
+        // Where rasterised sprites are kept between runs (empty: not kept); see SpriteCache.
+        std::filesystem::path spriteCache;
     };
+    // The user's cache folder for sprites: $XDG_CACHE_HOME or ~/.cache, then clover-farm/sprites
+    // (empty when neither is known).
+    static std::filesystem::path DefaultSpriteCache();
     // Frames never run faster than this without vsync (software drawing, hidden windows).
     static constexpr double kMinFrameSeconds = 1.0 / 60.0;
 

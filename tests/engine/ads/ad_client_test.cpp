@@ -77,3 +77,30 @@ TEST(AdClient, TheCardTakesThePointerAndTheBackKeyFromTheGame) {
     w.Frames(1);
     EXPECT_TRUE(input.backWentDown()) << "the game has the key again";
 }
+
+// On a 4:3 screen the close button keeps its size and its margin from the top right corner, and
+// only where it is drawn does a press close the card.
+TEST(AdClient, TheCloseButtonIsWhereItIsDrawnOnEveryShape) {
+    test::TestWorld w;
+    AdClient& ads = *w->GetService<AdClient>();
+    ads.SetNetwork(std::make_unique<SimulatedAdNetwork>(SimulatedAdConfig{.latency = 0}));
+    Input& input = *w->GetService<Input>();
+    input.SetScreenSize({1024, 768});
+    auto& pointer = input.UseSource<ScriptedPointer>();
+    auto ad = ads.network().CreateInterstitial("unit");
+    ad->LoadAd(AdRequest{});
+    w.Frames(1);
+    ad->Show();
+    const ScreenRect drawn =
+        AdClient::CloseButtonOnScreen(SimulatedAdNetwork::kCloseButton, {1024, 768});
+    EXPECT_NEAR(drawn.w, drawn.h, 1e-3f) << "round";
+    EXPECT_NEAR(1024 - (drawn.x + drawn.w), 40 * 768 / 1080.0f, 0.01f);
+    pointer.PressScreen({1000, 71});  // right of the drawn button (inside its stretched place)
+    pointer.ReleaseScreen({1000, 71});
+    w.Frames(1);
+    EXPECT_NE(ads.network().card(), nullptr);
+    pointer.PressScreen({930, 71});  // on the drawn button
+    pointer.ReleaseScreen({930, 71});
+    w.Frames(1);
+    EXPECT_EQ(ads.network().card(), nullptr);
+}

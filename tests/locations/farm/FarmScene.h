@@ -36,7 +36,7 @@ inline std::string FarmScene(const std::string& items, const std::string& more =
       {"name": "Manager", "components": [
         {"type": "DragAndDropBrimlo", "ItemParent": "Canvas/Items", "CurrentScroll": "Canvas/Scroll"},
         {"type": "GroundLimits", "upperRight": "Canvas/UpperRight", "lowerLeft": "Canvas/LowerLeft"},
-        {"type": "FarmingView", "logPrefabs": ["FirewoodLeft", "FirewoodRight"])" +
+        {"type": "FarmingView", "logPrefabs": ["FirewoodRight", "FirewoodLeft"])" +
            (yard.empty() ? "" : ", " + yard) + R"(}]},
       {"name": "Canvas", "scale": 0.01, "components": [{"type": "Canvas"}], "children": [
         {"name": "Scroll", "size": [1920, 1080], "components": [{"type": "ScrollRect", "vertical": false}]},
