@@ -96,12 +96,16 @@ TEST(ScreenShapes, TheSplashMenuAndLoadingScreenFillTheScreenAndKeepTheirFarmWho
             EXPECT_LE(bg[0].y, screen.min.y + 0.01f);
             EXPECT_GE(bg[2].x, screen.max.x - 0.01f);
             EXPECT_GE(bg[2].y, screen.max.y - 0.01f);
-            // The farm's own rectangle (the reference screen's width at its scale) fits.
-            const Transform& farm = w.Obj("Canvas/Farm").transform();
+            // The farm's own rectangle (the reference screen's width at its scale) fits: a farm
+            // group standing on the bottom edge, or the whole canvas shrinking around the middle.
+            const bool group = w->Find("Canvas/Farm") != nullptr;
+            const Transform& farm = w.Obj(group ? "Canvas/Farm" : "Canvas").transform();
             const float halfWidth = farm.lossyScale().x * farm.sizeDelta().x / 2;
             EXPECT_LE(farm.position().x + halfWidth, screen.max.x + 0.01f);
             EXPECT_GE(farm.position().x - halfWidth, screen.min.x - 0.01f);
-            EXPECT_NEAR(farm.position().y, screen.min.y, 0.01f) << "standing on the bottom edge";
+            if (group) {
+                EXPECT_NEAR(farm.position().y, screen.min.y, 0.01f) << "on the bottom edge";
+            }
         }
     }
 }

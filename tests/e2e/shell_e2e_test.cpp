@@ -67,9 +67,9 @@ TEST(ShellE2E, TheMenuWritesTheConsentIntoTheSettingsFileAndOfflineShowsThePlain
     Json settings = Json::parse(in, nullptr, false);
     EXPECT_EQ(settings.value("ConsentSet", -1), 1) << run.output;
     Json loading = run.Dump("route-loading.json");
-    ASSERT_NE(Object(loading, "Canvas/Farm/Loading"), nullptr);
-    EXPECT_TRUE(Object(loading, "Canvas/Farm/Loading")->at("active"));
-    EXPECT_FALSE(Object(loading, "Canvas/Farm/LoadingAd")->at("active"));
+    ASSERT_NE(Object(loading, "Canvas/Loading"), nullptr);
+    EXPECT_TRUE(Object(loading, "Canvas/Loading")->at("active"));
+    EXPECT_FALSE(Object(loading, "Canvas/LoadingAd")->at("active"));
     EXPECT_EQ(run.Dump("route-house.json")["scene"], "house") << "offline, the road is the same";
     run.Clean();
 }

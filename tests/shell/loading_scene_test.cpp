@@ -37,7 +37,7 @@ TEST(LoadingScene, TheBarFillsLinearlyInTwoHalvesWithTheInterstitialAskedForAtHa
     ASSERT_TRUE(s.ads().interstitial() && s.ads().interstitial()->IsLoaded());
     LoadingScene::sceneInd(s.w.world()) = 2;
     s.Open("loading");
-    Image& bar = s.ImageAt("Canvas/Farm/Bar/Fill");
+    Image& bar = s.ImageAt("Canvas/Bar/Fill");
     EXPECT_NEAR(bar.fillAmount, 0, 0.01f);
     struct Mark {
         float at;  // seconds since the loading screen started
@@ -77,8 +77,8 @@ TEST(LoadingScene, TheVariantFollowsTheReachability) {
         ShellWorld s(c.network);
         s.Open("splash");
         s.Open("loading");
-        EXPECT_EQ(s.w.Obj("Canvas/Farm/LoadingAd").activeSelf(), c.withAd);
-        EXPECT_EQ(s.w.Obj("Canvas/Farm/Loading").activeSelf(), !c.withAd);
+        EXPECT_EQ(s.w.Obj("Canvas/LoadingAd").activeSelf(), c.withAd);
+        EXPECT_EQ(s.w.Obj("Canvas/Loading").activeSelf(), !c.withAd);
         s.w.Seconds(4.1f);
         EXPECT_EQ(s.scene(), "menu") << "offline or not, the switch goes on";
     }
@@ -96,7 +96,7 @@ TEST(LoadingScene, LoopingSoundsStopButTheMusicPlaysOnAndThePropellerTurns) {
     EXPECT_FALSE(s.Playing("Belt"));
     EXPECT_TRUE(s.Playing("Music"));
     EXPECT_TRUE(s.Playing("PropellerWings"));
-    Transform& fan = s.w.Obj("Canvas/Farm/Propeller").transform();
+    Transform& fan = s.w.Obj("Canvas/Propeller").transform();
     float before = fan.localRotationZ();
     s.w.Frames(3);
     EXPECT_NEAR(fan.localRotationZ() - before, -15, 1e-3) << "-5 degrees a frame";

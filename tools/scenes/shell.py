@@ -187,39 +187,42 @@ def hop(name, sprite, pos, height, seconds, delay=0.0, scale=1.0):
 
 
 def loading():
-    # The farm stands on the bottom edge: the windmill on the left hill, the barn (or, offline, a
-    # cloud) in the middle, hens and chicks busy in the grass; the bar lies in the grass below the
-    # barn. Positions in the farm are from the middle of the bottom edge.
-    bar = {"name": "Bar", "position": [0, 240], "size": [1000.0, 90.0],
-           "components": [{"type": "Image", "sprite": "LoadingBarBack", "raycastTarget": False}], "children": [
-        {"name": "Fill", "position": [0, 0], "size": [1000.0, 90.0], "components": [
-            {"type": "Image", "sprite": "LoadingBarFill", "raycastTarget": False, "imageType": "Filled",
-             "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]}]}
+    # The windmill on the left hill, the barn (or, offline, a cloud) in the middle, a hen and chicks
+    # busy in the grass and the bar lying in it below the barn. The whole picture shrinks evenly on
+    # screens narrower than 16:9 (the canvas itself fits the screen) and shows more meadow on wider ones.
     w, h = size("WindmillTower")
-    hen = picture("Hen", "HenStand", [680, 200], list(size("HenStand")), pivot=[0.5, 0.1])
+    hen = picture("Hen", "HenStand", [680, -340], list(size("HenStand")), pivot=[0.5, 0.1])
     hen["components"].append({"type": "VimbleRotateHelper", "EndingRotation": [0, 0, -14], "loopType": "pingPong",
                               "time": 0.4, "EaseType": "easeInOutSine"})
-    farm = farm_group(None, [
-        picture("Windmill", "WindmillTower", [-560, 490], [w, h]),
-        picture("Propeller", "Propeller", [-560, 610], [320.0, 320.0], scale=[0.75, 0.75, 1]),
-        {"name": "LoadingAd", "active": False,
-         "children": [picture("Barn", "LoadingBarn", [0, 660], [500.0, 400.0])]},
-        {"name": "Loading", "active": False,
-         "children": [picture("Cloud", "LoadingCloud", [0, 690], [400.0, 260.0])]},
-        hen,
-        hop("ChickLeft", "Chick", [-780, 110], 36, 0.32),
-        hop("ChickRight", "Chick", [-640, 120], 30, 0.28, delay=0.15),
-        hop("ChickHen", "Chick", [800, 120], 34, 0.3, delay=0.08),
-        bar])
     # The propeller plane crosses the sky while its sound plays: left to right within the 4 s.
     pw, ph = size("Plane")
     plane = picture("Plane", "Plane", [-1500, 300], [pw, ph], scale=[0.8, 0.8, 1])
     plane["components"].append({"type": "VimbleMoveHelper", "EndPoint": [1500, 380, 0], "islocal": True,
                                 "time": 3.8, "EaseType": "linear"})
+    bar = {"name": "Bar", "position": [0, -300], "size": [1000.0, 90.0],
+           "components": [{"type": "Image", "sprite": "LoadingBarBack", "raycastTarget": False}], "children": [
+        {"name": "Fill", "position": [0, 0], "size": [1000.0, 90.0], "components": [
+            {"type": "Image", "sprite": "LoadingBarFill", "raycastTarget": False, "imageType": "Filled",
+             "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]}]}
+    canvas = shell_canvas([
+        background("LoadingBg", raycast=True),
+        plane,
+        picture("Windmill", "WindmillTower", [-560, -50], [w, h]),
+        picture("Propeller", "Propeller", [-560, 70], [320.0, 320.0], scale=[0.75, 0.75, 1]),
+        {"name": "LoadingAd", "active": False,
+         "children": [picture("Barn", "LoadingBarn", [0, 120], [500.0, 400.0])]},
+        {"name": "Loading", "active": False,
+         "children": [picture("Cloud", "LoadingCloud", [0, 150], [400.0, 260.0])]},
+        hen,
+        hop("ChickLeft", "Chick", [-780, -430], 36, 0.32),
+        hop("ChickRight", "Chick", [-640, -420], 30, 0.28, delay=0.15),
+        hop("ChickHen", "Chick", [800, -420], 34, 0.3, delay=0.08),
+        bar])
+    canvas["components"].append({"type": "ScreenAnchor", "anchor": [0.5, 0.5], "useSafeArea": False,
+                                 "stretch": "Fit"})
     return {"name": "loading", "objects": [shell_camera(), {"name": "LoadingManager", "components": [{
-        "type": "LoadingScene", "fillBar": "Canvas/Farm/Bar/Fill", "loading": "Canvas/Farm/Loading",
-        "loadingAd": "Canvas/Farm/LoadingAd", "fan": "Canvas/Farm/Propeller"}]},
-        shell_canvas([background("LoadingBg", raycast=True), plane, farm])]}
+        "type": "LoadingScene", "fillBar": "Canvas/Bar/Fill", "loading": "Canvas/Loading",
+        "loadingAd": "Canvas/LoadingAd", "fan": "Canvas/Propeller"}]}, canvas]}
 
 
 if __name__ == "__main__":

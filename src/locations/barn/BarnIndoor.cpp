@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/GroundLimits.h"
 #include "items/ShelfColliderController.h"
 
 namespace clover {
@@ -102,11 +103,12 @@ void BarnIndoor::Stop(const char* sound) {
 }
 
 void BarnIndoor::Update() {
-    // A fixed step a frame, as the wheel has always turned.
+    // `rotateSpeed` is degrees a frame at 60 frames a second; turned per second, the wheel takes
+    // the same time at any frame rate.
     if (rotateWheel)
         if (GameObject* wheel = showerWheel.Get()) {
             Transform& t = wheel->transform();
-            t.SetLocalRotationZ(t.localRotationZ() + rotateSpeed);
+            t.SetLocalRotationZ(t.localRotationZ() + rotateSpeed * 60.0f * world().time().deltaTime());
         }
     if (!packed_.empty()) ReturnPackedItems();
 }
@@ -223,9 +225,20 @@ void BarnIndoor::GenerateSheepHair() {
             t.SetPosition(hair->transform().position());
             t.SetLocalEulerAngles({0, 0, 0});
             t.SetAsFirstSibling();
-            // The item body took its home when it was made; its home is where it was put.
+            // The item body took its home when it was made. The wool falls from here; its home
+            // (where the bin sends it back) is the floor under the sheep, not her back.
             if (GroundDetect* g = wool->GetComponent<GroundDetect>()) {
-                g->myInitinalPos = t.localPosition();
+                Vec3 home = t.localPosition();
+                if (GroundLimits* ground = world().FindObjectOfType<GroundLimits>())
+                    if (ground->lowerLeft && ground->upperRight) {
+                        const float floorY = (ground->lowerLeft->transform().position().y +
+                                              ground->upperRight->transform().position().y) /
+                                             2;
+                        home.y = d->ItemParent->transform()
+                                     .InverseTransformPoint({t.position().x, floorY})
+                                     .y;
+                    }
+                g->myInitinalPos = home;
                 g->tempPosition = t.position().xy();
             }
         }

@@ -214,6 +214,8 @@ TEST(Shearing, AShortPassMakesNoWoolALongOneMakesOneAndItGrowsBack) {
     f.w.Seconds(16.0f);
     EXPECT_TRUE(f.Ground("Canvas/Items/Wool").isGrounded);
     EXPECT_LT(f.WorldOf("Canvas/Items/Wool").y, -2);
+    EXPECT_NEAR(f.Ground("Canvas/Items/Wool").myInitinalPos.y, -300, 1)
+        << "its home is the floor under the sheep";
     EXPECT_FLOAT_EQ(wool.localScale().x, 1);
     EXPECT_FALSE(barn.generateSheepHair);
     EXPECT_TRUE(f.Obj("Canvas/SheepWool2").GetComponent<Image>()->enabled());

@@ -213,3 +213,19 @@ TEST(SeedMachine, ABagThatFallsOntoItIsNotTaken) {
     EXPECT_EQ(f.w->Find("Canvas/Items/SeedMachine/BagApple"), nullptr);
     EXPECT_EQ(f.w->FindObjectOfType<SeedMachine>()->mySeedIndex, -1);
 }
+
+TEST(SeedMachine, PickingTheBagUpWhileItPoursStopsItsSeedsButNotTheLoading) {
+    Beds f(Machine(-1, 0) + "," + Bag("BagBanana", -300, -300, 2), "");
+    f.Drag("Canvas/Items/BagBanana", f.WorldOf("Canvas/Items/SeedMachine"));
+    f.w.Seconds(1.0f);
+    ParticleSystem& seeds =
+        *f.Obj("Canvas/Items/SeedMachine/BagBanana/Seeds").GetComponent<ParticleSystem>();
+    ASSERT_TRUE(seeds.IsPlaying());
+    f.Drag("Canvas/Items/SeedMachine/BagBanana", {-5, -3});
+    EXPECT_FALSE(seeds.IsPlaying()) << "picked up: no more seeds";
+    f.w.Seconds(3.6f);
+    EXPECT_EQ(f.w->FindObjectOfType<SeedMachine>()->mySeedIndex, 2)
+        << "the pour's time still ran out";
+    f.w.Seconds(1.0f);
+    EXPECT_TRUE(f.Ground("Canvas/Items/BagBanana").isGrounded);
+}
