@@ -224,8 +224,9 @@ void GroundDetect::ConveyorStep() {
     if (!barn || !barn->conveyerWorking) return;
     Transform& t = transform();
     Vec3 l = t.localPosition();
-    // Two local units a frame along the belt.
-    tempPos = {l.x + 2, l.y};
+    // Two local units a frame at 60 frames a second along the belt, the same speed at any rate.
+    constexpr float kBeltSpeed = 2.0f * 60.0f;
+    tempPos = {l.x + kBeltSpeed * world().time().deltaTime(), l.y};
     t.SetLocalPosition(Vec3{tempPos.x, tempPos.y, 0});
     if (tempPos.x > 600) {
         gameObject().SetActive(false);

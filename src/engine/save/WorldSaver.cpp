@@ -80,7 +80,14 @@ void WorldSaver::OnSceneLoaded() {
     } else if (!ParseJsonText(text, storage->Describe(place), doc, error)) {
         report.error = error;
     } else {
-        report = save_.Apply(world_, doc);
+        std::string what;
+        if (!GuardJson(
+                [&] {
+                    report = save_.Apply(world_, doc);
+                    return true;
+                },
+                what))
+            report.error = what;
     }
     if (!report.ok) {
         std::string aside;

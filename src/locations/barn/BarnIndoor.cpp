@@ -103,11 +103,12 @@ void BarnIndoor::Stop(const char* sound) {
 }
 
 void BarnIndoor::Update() {
-    // A fixed step a frame, as the wheel has always turned.
+    // `rotateSpeed` is degrees a frame at 60 frames a second; turned per second, the wheel takes
+    // the same time at any frame rate.
     if (rotateWheel)
         if (GameObject* wheel = showerWheel.Get()) {
             Transform& t = wheel->transform();
-            t.SetLocalRotationZ(t.localRotationZ() + rotateSpeed);
+            t.SetLocalRotationZ(t.localRotationZ() + rotateSpeed * 60.0f * world().time().deltaTime());
         }
     if (!packed_.empty()) ReturnPackedItems();
 }

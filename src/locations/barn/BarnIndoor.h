@@ -90,7 +90,7 @@ class BarnIndoor : public Component {
     void FinishHatching(GameObject& egg);
 
     bool rotateWheel = false;
-    float rotateSpeed = 0;  // degrees a frame
+    float rotateSpeed = 0;  // degrees a frame at 60 frames a second
     bool showerController = false;
     Ref<DragAndDropBrimlo> drag_;
     struct Packed {

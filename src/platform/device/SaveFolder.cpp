@@ -1,9 +1,5 @@
 #include "platform/device/SaveFolder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
 #include <cerrno>
@@ -13,29 +9,11 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "platform/device/AtomicFile.h"
 
 namespace clover {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
 
 SaveFolder::SaveFolder(fs::path dataFolder) : folder_(std::move(dataFolder) / kSubfolder) {}
 
@@ -87,34 +65,10 @@ bool SaveFolder::Save(const std::string& place, const std::string& text, std::st
         error = fmt::format("cannot make {}: {}", folder_.string(), ec.message());
         return false;
     }
-    fs::path file = FileOf(place);
-    fs::path temp = file;
-    temp += ".tmp";
-    // A temporary left by a run that was killed mid-write is stale: it goes, and is made anew
-    // exclusively, so a link planted in its place is never followed.
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = fmt::format("cannot write {}: {}", temp.string(), std::strerror(errno));
+    std::string why;
+    if (!AtomicFile::Write(FileOf(place), text, AtomicFile::kDurable, why)) {
+        error = fmt::format("cannot write {} ({})", FileOf(place).string(), why);
         return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int saved = errno;
-    ::close(fd);
-    if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        error = fmt::format("cannot write {}: {}", file.string(), std::strerror(saved));
-        return false;
-    }
-    // The rename itself reaches the disk with the folder's entry.
-    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

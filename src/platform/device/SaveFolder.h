@@ -1,8 +1,7 @@
 #pragma once
-// The places' saves on a desktop: FOLDER/places/<place>.json, one file per place. Written
-// atomically (a temporary file opened exclusively and never through a link, flushed to the disk,
-// then renamed over the old save), so a crash at any moment leaves the old save or the new one. A
-// damaged save is renamed aside to <place>.json.damaged-<time> and never written over.
+// The places' saves on a desktop: FOLDER/places/<place>.json, one file per place, written through
+// AtomicFile (durable), so a crash at any moment leaves the old save or the new one. A damaged save
+// is renamed aside to <place>.json.damaged-<time> and never written over.
 
 #include <filesystem>
 #include <string>

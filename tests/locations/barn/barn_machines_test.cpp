@@ -182,3 +182,18 @@ TEST(Shower, QuickPressesTurnTheWheelTheLastWayAndDropTheEarlierFade) {
     EXPECT_EQ(f.Heard("Play", "Shower"), 2);
     EXPECT_EQ(f.Heard("Stop", "Shower"), 1);
 }
+
+TEST(Belt, TheBeltAndTheShowerWheelKeepTheirSpeedsAt120Frames) {
+    BarnFixture f;
+    BarnIndoor& barn = f.barn();
+    f.Drag("Canvas/Items/Trimmer", {1, 3.4f});
+    f.w.Seconds(0.5f);
+    Transform& trimmer = f.Obj("Canvas/ConvarBelt/Trimmer").transform();
+    barn.ConveyerController();
+    barn.ShowerBtnClicked();
+    const float x = trimmer.localPosition().x;
+    f.w.Frames(60, 1.0f / 120);  // half a second
+    EXPECT_NEAR(trimmer.localPosition().x, x + 60, 0.01f) << "120 local units a second";
+    EXPECT_NEAR(f.Obj("Canvas/Wheel").transform().localRotationZ(), -60, 0.01f)
+        << "120 degrees a second";
+}
