@@ -2,6 +2,10 @@
 
 #include "ScenePlay.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 using namespace clover::test;
 
 namespace {
@@ -69,4 +73,34 @@ TEST(FarmyardE2E, TheControlsAnswerAndTheHammerSplitsTheLog) {
     EXPECT_EQ(Object(d, kContent + "/Bin/Apple")["components"]["GroundDetect"]["isGrounded"], true)
         << "the apple jumped into the bin";
     EXPECT_EQ(Requests(d, "Play", "Bin"), 1);
+}
+
+TEST(FarmyardE2E, TheYardIsAsTheChildLeftItAfterATrip) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("clover-farm-remembers-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const std::string cmd = "cd '" + dir.string() + "' && '" + CLOVER_BINARY +
+                            "' --headless --data-dir data --scene farmyard --script '" +
+                            CLOVER_TEST_DIR + "/e2e/farmyard_remembers.script' > run.log 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir / "farmyard-back.json");
+    ASSERT_TRUE(in) << "no dump";
+    const Json d = Json::parse(in);
+    fs::remove_all(dir);
+    EXPECT_EQ(d["log"]["errors"], 0);
+    const Json& bed = Field(d, "PlantBed1", "PlantManager");
+    EXPECT_TRUE(bed["isSeedAvailable"]);
+    EXPECT_TRUE(bed["growingSeed"]);
+    EXPECT_EQ(Field(d, "PlantBed1/Plant", "Image")["sprite"], "PlantTomato");
+    EXPECT_EQ(Object(d, kContent + "/PlantBed1/Plant")["localScale"][0], 1.0)
+        << "grown while the child was away";
+    EXPECT_TRUE(Field(d, "Lamp/Glow", "Image")["enabled"]);
+    EXPECT_EQ(Field(d, "LampSwitch/SwitchOff", "Image")["color"][3], 0.0)
+        << "the switch shows the lamp on";
+    EXPECT_TRUE(Object(d, "FarmManager")["components"]["FarmingView"]["tapWaterStatus"]);
+    bool water = false;
+    for (const Json& name : d["sounds"]["playing"]) water = water || name == "Water";
+    EXPECT_TRUE(water) << "the tap runs on";
 }

@@ -24,6 +24,7 @@ void FarmingView::Describe(TypeBuilder<FarmingView>& b) {
         .Field("tempGameObj", &FarmingView::tempGameObj)
         .Field("objName", &FarmingView::objName)
         .Field("tapWaterStatus", &FarmingView::tapWaterStatus)
+        .Keep("tapWaterStatus")
         .Op("WellBtnClicked", &FarmingView::WellBtnClicked)
         .Op("TapClicked", &FarmingView::TapClicked)
         .Op("LightSwitchClicked", &FarmingView::LightSwitchClicked)
@@ -33,6 +34,13 @@ void FarmingView::Describe(TypeBuilder<FarmingView>& b) {
 }
 
 void FarmingView::Start() {
+    // A yard restored from an earlier visit: the tap runs on, the switch shows the lamp's state.
+    if (tapWaterStatus) {
+        if (ParticleSystem* water = tapWater.Get()) water->Play();
+        if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Water");
+    }
+    if (Image* glow = lightGlow.Get())
+        if (Image* sw = switchImage.Get()) sw->color.a = glow->enabled() ? 0.0f : 1.0f;
     Invoke("SetLayer", 0.5f);
 }
 

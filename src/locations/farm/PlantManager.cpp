@@ -29,11 +29,23 @@ void PlantManager::Describe(TypeBuilder<PlantManager>& b) {
         .Field("miti", &PlantManager::miti)
         .Field("isSeedAvailable", &PlantManager::isSeedAvailable)
         .Field("growingSeed", &PlantManager::growingSeed)
-        .Field("tempDrag", &PlantManager::tempDrag);
+        .Field("tempDrag", &PlantManager::tempDrag)
+        .Field("sownPlant", &PlantManager::sownPlant)
+        .Keep("isSeedAvailable", "growingSeed", "sownPlant");
 }
 
 void PlantManager::Awake() {
     tempDrag = Ref<DragAndDropBrimlo>(world().FindObjectOfType<DragAndDropBrimlo>());
+}
+
+void PlantManager::Start() {
+    Image* flower = myFlower.Get();
+    if (!flower || !isSeedAvailable || !sownPlant) return;
+    flower->sprite = sownPlant;
+    if (growingSeed) {
+        flower->transform().SetLocalScale(Vec3{1, 1, 1});
+        if (Image* overlay = miti.Get()) overlay->color.a = 0;
+    }
 }
 
 const SpriteRef* PlantManager::FlowerFor(int seedIndex) const {
@@ -66,7 +78,10 @@ void PlantManager::OnTriggerEnter2D(Collider2D& other) {
         if (ParticleSystem* seeds = machine->mySeedParticles.Get()) seeds->Play();
         isSeedAvailable = true;
         if (Image* flower = myFlower.Get())
-            if (const SpriteRef* sprite = FlowerFor(machine->mySeedIndex)) flower->sprite = *sprite;
+            if (const SpriteRef* sprite = FlowerFor(machine->mySeedIndex)) {
+                flower->sprite = *sprite;
+                sownPlant = *sprite;
+            }
     }
 }
 
@@ -196,6 +211,7 @@ void PlantManager::Sow(GameObject& bagObject) {
                     if (const SpriteRef* sprite = bed->FlowerFor(bag->mySeedIndex)) {
                         flower->sprite = *sprite;
                         flower->SetNativeSize();
+                        bed->sownPlant = *sprite;
                     }
             }
             bed->isSeedAvailable = true;

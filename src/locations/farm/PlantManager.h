@@ -10,6 +10,7 @@
 // busy with a can or a bag its collider is off: it takes nothing else until that visit ends, 4.5 s
 // after it took the can or the bag.
 
+#include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -25,10 +26,14 @@ class PlantManager : public Component {
     bool isSeedAvailable = false;
     bool growingSeed = false;  // never cleared: one plant per visit
     Ref<DragAndDropBrimlo> tempDrag;
+    // The sown plant's picture, kept with the growth so that a child who comes back finds it.
+    SpriteRef sownPlant;
 
     static void Describe(TypeBuilder<PlantManager>& b);
 
     void Awake() override;
+    // A bed restored from an earlier visit shows its plant: grown if it had started to grow.
+    void Start() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnTriggerStay2D(Collider2D& other) override;
 

@@ -12,7 +12,8 @@ namespace clover {
 void SeedMachine::Describe(TypeBuilder<SeedMachine>& b) {
     b.Field("mySeedIndex", &SeedMachine::mySeedIndex)
         .Field("mySeedParticles", &SeedMachine::mySeedParticles)
-        .Field("tempDrag", &SeedMachine::tempDrag);
+        .Field("tempDrag", &SeedMachine::tempDrag)
+        .Keep("mySeedIndex");
 }
 
 void SeedMachine::Awake() {
