@@ -241,8 +241,7 @@ void DragAndDropBrimlo::DropItem() {
         ground->RegenerateAfterBin();
         // Sent home to rest there, not left loose in the air above the floor, and a trigger there
         // at once, so nothing dropped meanwhile rests on it or pushes it off its hook.
-        ground->isGrounded = true;
-        if (Collider2D* collider = item->GetComponent<Collider2D>()) collider->SetTrigger(true);
+        ground->RemoveGravity();
     }
     if (t.childCount() > 0)
         if (ParticleSystem* ps = t.GetChild(0)->gameObject().GetComponent<ParticleSystem>())

@@ -17,8 +17,8 @@
 #include "items/FridgeColliderController.h"
 #include "items/GroundLimits.h"
 #include "items/LogCutting.h"
-#include "items/ToolMaking.h"
 #include "items/ShelfColliderController.h"
+#include "items/ToolMaking.h"
 #include "locations/barn/BarnIndoor.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/WaterCanController.h"
@@ -146,7 +146,13 @@ void GroundDetect::Update() {
         }
     }
 
+    if (!isGrounded && !dragged) {
+        SlipThroughIfStuck();
+    } else {
+        stuckSeconds_ = 0;
+    }
     if (isGrounded && !dragged) KeepResting();
+    ForgetSpotsLeft();
 
     if (isGrounded) {
         Vec2 now = t.position().xy();
@@ -197,6 +203,39 @@ void GroundDetect::KeepResting() {
     if (!limits || !limits->lowerLeft) return;
     const float floorY = limits->lowerLeft->transform().position().y;
     if (t.position().y < floorY) FlyOutRecovery(floorY);
+}
+
+// A loose free item that has stopped in the air lies on something solid that did not take it (a
+// fridge shelf spot it does not fit, another loose item): it slips through and falls on to the
+// floor. Items a spot holds as its children are left to the spot.
+void GroundDetect::SlipThroughIfStuck() {
+    Body2D* b = body();
+    Collider2D* c = collider();
+    const DragAndDropBrimlo* d = drag.Get();
+    const bool free = d && d->ItemParent && transform().parent() == &d->ItemParent->transform();
+    if (!free || !b || !c || !b->simulated() || b->bodyType() != BodyType2D::Dynamic ||
+        b->velocity().Length() > kStuckSpeed) {
+        stuckSeconds_ = 0;
+        return;
+    }
+    stuckSeconds_ += world().time().deltaTime();
+    if (stuckSeconds_ < kStuckTime) return;
+    stuckSeconds_ = 0;
+    c->SetTrigger(true);
+    if (b->gravityScale() == 0) b->SetGravityScale(1);
+}
+
+// The spot an item was recorded on but has left by another way (a holder, the panel) is
+// forgotten, so that a later pick-up of this item does not free a spot that holds something else
+// by then.
+void GroundDetect::ForgetSpotsLeft() {
+    const Transform* parent = transform().parent();
+    const GameObject* on = parent ? &parent->gameObject() : nullptr;
+    if (ShelfColliderController* shelf = myShelf.Get(); shelf && on != &shelf->gameObject())
+        myShelf.Reset();
+    if (FridgeColliderController* fridge = myfridgeShelf.Get();
+        fridge && on != &fridge->gameObject())
+        myfridgeShelf.Reset();
 }
 
 void GroundDetect::TractorRule() {
@@ -274,7 +313,22 @@ void GroundDetect::RegenerateAfterBin_Custum(int _time) {
 
 void GroundDetect::Regenerate(float delay, bool recordScale) {
     Transform& t = transform();
-    if (GameObject* home = myInitialParent.Get()) t.SetParent(&home->transform(), true);
+    if (GameObject* home = myInitialParent.Get()) {
+        t.SetParent(&home->transform(), true);
+        // Back on the shelf or fridge shelf spot it started on: the spot holds it again.
+        auto* shelf = home->GetComponent<ShelfColliderController>();
+        auto* fridge = home->GetComponent<FridgeColliderController>();
+        if (shelf) {
+            myShelf = Ref<ShelfColliderController>(shelf);
+            shelf->isBusy = true;
+        }
+        if (fridge) {
+            myfridgeShelf = Ref<FridgeColliderController>(fridge);
+            fridge->isBusy = true;
+        }
+        if (shelf || fridge)
+            if (Collider2D* c = home->GetComponent<Collider2D>()) c->SetTrigger(true);
+    }
     t.SetLocalPosition(myInitinalPos);
     Tweens* tweens = world().GetService<Tweens>();
     if (!tweens) return;
@@ -345,10 +399,12 @@ void GroundDetect::OnCollisionEnter2D(Collider2D& other) {
     GameObject& o = other.gameObject();
     if (auto* fridge = o.GetComponent<FridgeColliderController>()) {
         if (myfridgeShelf) return;
-        if (!fridge->isBusy && isFridgeItem) TakeOntoSpot(o, nullptr, fridge);
+        if (!fridge->isBusy && isFridgeItem && !isGrounded) TakeOntoSpot(o, nullptr, fridge);
     }
+    // An item something else took in this same step (a holder, the panel, the spot beside) stays
+    // there: one item, one place.
     if (auto* shelf = o.GetComponent<ShelfColliderController>())
-        if (!shelf->isBusy) TakeOntoSpot(o, shelf, nullptr);
+        if (!shelf->isBusy && !isGrounded) TakeOntoSpot(o, shelf, nullptr);
     if (o.name() == "Table") {
         RemoveGravity();
         StandOnTop(other);
@@ -361,9 +417,9 @@ void GroundDetect::OnCollisionEnter2D(Collider2D& other) {
 void GroundDetect::OnCollisionStay2D(Collider2D& other) {
     GameObject& o = other.gameObject();
     if (auto* fridge = o.GetComponent<FridgeColliderController>())
-        if (!fridge->isBusy && isFridgeItem) TakeOntoSpot(o, nullptr, fridge);
+        if (!fridge->isBusy && isFridgeItem && !isGrounded) TakeOntoSpot(o, nullptr, fridge);
     if (auto* shelf = o.GetComponent<ShelfColliderController>())
-        if (!shelf->isBusy) TakeOntoSpot(o, shelf, nullptr);
+        if (!shelf->isBusy && !isGrounded) TakeOntoSpot(o, shelf, nullptr);
     if (o.name().find("Shelf") != std::string::npos && !isGrounded) {
         RemoveGravity();
         transform().SetParent(&o.transform(), true);
@@ -438,7 +494,9 @@ void GroundDetect::AnimationCompleted_CutLogInHalf() {
     LogCutting::CutLogInHalf(*this);
 }
 
-void GroundDetect::AnimationCompleted_MakeTool() { ToolMaking::MakeTool(*this); }
+void GroundDetect::AnimationCompleted_MakeTool() {
+    ToolMaking::MakeTool(*this);
+}
 
 // The watering can set down in its spot under the tap sits down there, and refills when the tap
 // runs. The drop is not claimed, so this repeats while the can stays; the refill guard keeps it to

@@ -93,6 +93,12 @@ class GroundDetect : public Component {
     void FlyOutRecovery(float floorY);
     void KeepResting();
     void StandOnTop(const Collider2D& table);
+    void SlipThroughIfStuck();
+    void ForgetSpotsLeft();
+
+    static constexpr float kStuckSpeed = 0.05f;  // world units per second
+    static constexpr float kStuckTime = 0.2f;    // seconds stopped in the air before slipping
+    float stuckSeconds_ = 0;
 
     Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     void TractorRule();

@@ -193,6 +193,8 @@ class ItemInvariant {
     }
 
   private:
+    static constexpr float kFloorSlack = 0.25f;  // world units
+
     struct Item {
         Ref<GameObject> ref;
         std::string path;
@@ -214,8 +216,11 @@ class ItemInvariant {
             out.push_back(fmt::format("{}: {} at ({:.2f}, {:.2f}) under {}", name, what, p.x, p.y,
                                       t.parent() ? t.parent()->gameObject().name() : "nothing"));
         };
+        const bool free = t.parent() == &drag.ItemParent->transform();
         if (drag.draggedObject.Get() == &o) fault("still dragged");
-        if (!g.isGrounded) fault("loose, not at rest");
+        // A spot may hold an item as its child without marking it grounded; still, it must not
+        // move.
+        if (!g.isGrounded && free) fault("loose, not at rest");
         if (const Body2D* b = g.body();
             b && b->simulated() && b->bodyType() == BodyType2D::Dynamic) {
             if (b->velocity().Length() > 0.05f)
@@ -231,8 +236,8 @@ class ItemInvariant {
         if (p.y > top) fault("above the scene");
         if (p.x < lower.x - slack || p.x > upper.x + slack) fault("beside the scene");
 
-        const bool free = t.parent() == &drag.ItemParent->transform();
-        if (free && !item.clamped && p.y > upper.y + slack) {
+        // A push may leave a resting item a hair above the band: still on the floor.
+        if (free && !item.clamped && p.y > upper.y + kFloorSlack) {
             // Above the band: only on a table or where the scene put it.
             const bool atStart = t.parent() &&
                                  &t.parent()->gameObject() == item.startParent.Get() &&
@@ -241,7 +246,7 @@ class ItemInvariant {
             if (const Collider2D* c = g.collider())
                 for (const WorldBox& table : tables)
                     onTable = onTable || BoxOf(*c).Touches(table, 0.05f);
-            if (!atStart && !onTable) fault("resting in the air");
+            if (!atStart && !onTable) fault("resting in the air" + SolidsTouching(g));
         }
         GameObject* parent = t.parent() ? &t.parent()->gameObject() : nullptr;
         if (ItemPickController* h = g.pickedBy.Get(); h && parent != &h->gameObject())
@@ -254,6 +259,18 @@ class ItemInvariant {
         if (parent)
             if (const auto* s = parent->GetComponent<FridgeColliderController>(); s && !s->isBusy)
                 fault("on a fridge shelf spot that shows as free");
+    }
+
+    // ", on A, B": the solid colliders the item's collider touches, to tell what holds it up.
+    std::string SolidsTouching(const GroundDetect& g) const {
+        const Collider2D* mine = g.collider();
+        if (!mine) return "";
+        std::string s;
+        for (Collider2D* c : w_.FindObjectsOfType<Collider2D>())
+            if (c != mine && c->enabled() && !c->isTrigger() &&
+                BoxOf(*c).Touches(BoxOf(*mine), 0.05f))
+                s += (s.empty() ? ", on " : ", ") + w_.PathOf(&c->gameObject());
+        return s;
     }
 
     World& w_;

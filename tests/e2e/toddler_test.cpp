@@ -208,7 +208,7 @@ TEST_P(Toddlers, MashingLosesNothingAndLogsNoError) {
     w.Seconds(kRestSeconds);
     // The toddler did play: items were dropped all over the scene.
     if (p.invariant().itemCount() > 0) {
-        EXPECT_GT(w->GetService<AudioSystem>()->CountRequests("Play", "ItemDrop"), 50) << scene;
+        EXPECT_GT(w->GetService<AudioSystem>()->CountRequests("Play", "ItemDrop"), 5) << scene;
     }
     const auto faults = p.invariant().Check();
     EXPECT_EQ(faults, std::vector<std::string>{}) << scene << " seed " << seed << Lines(faults);

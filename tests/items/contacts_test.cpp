@@ -54,6 +54,42 @@ TEST(ItemContacts, ANonFridgeItemIsNotTakenButIsStillPlaced) {
     f.w.Seconds(1.0f);
     EXPECT_EQ(f.Obj("Canvas/Spot").transform().childCount(), 0);
     EXPECT_TRUE(f.w.Logged("Collision Layering"));
+    // It does not stay lying on the spot in the air: it slips through to the floor.
+    f.w.Seconds(1.0f);
+    EXPECT_TRUE(f.Ground("Canvas/Items/Ball").isGrounded);
+    EXPECT_LT(f.Obj("Canvas/Items/Ball").transform().position().y, -2.0f);
+}
+
+// Dropped across two free shelf spots, an item is taken by one of them, and only that one is busy.
+TEST(ItemContacts, AnItemBetweenTwoSpotsIsTakenByOne) {
+    ItemFixture f(
+        ItemScene(Item("Vase", -500, -300), Spot("Left", "ShelfColliderController", -100) + "," +
+                                                Spot("Right", "ShelfColliderController", 100)));
+    f.Drag("Canvas/Items/Vase", {0, 3});
+    f.w.Seconds(1.0f);
+    int busy = 0;
+    for (const char* s : {"Canvas/Left", "Canvas/Right"}) {
+        const bool holds = f.Obj(s).transform().childCount() == 1;
+        EXPECT_EQ(f.Obj(s).GetComponent<ShelfColliderController>()->isBusy, holds) << s;
+        busy += holds;
+    }
+    EXPECT_EQ(busy, 1);
+}
+
+// An item that started on a shelf spot and comes home from the bin is held by that spot again.
+TEST(ItemContacts, AnItemComingHomeToItsSpotMakesItBusy) {
+    ItemFixture f(
+        ItemScene("", Spot("Shelf", "ShelfColliderController", 400, Item("Vase", 0, 75))));
+    auto& shelf = *f.Obj("Canvas/Shelf").GetComponent<ShelfColliderController>();
+    f.Drag("Canvas/Shelf/Vase", {-3, -3});
+    f.w.Seconds(1.0f);
+    ASSERT_FALSE(shelf.isBusy);
+    f.Ground("Canvas/Items/Vase").RegenerateAfterBin();
+    f.w.Seconds(3.0f);
+    ASSERT_NE(f.w->Find("Canvas/Shelf/Vase"), nullptr);
+    EXPECT_TRUE(shelf.isBusy);
+    EXPECT_TRUE(f.Obj("Canvas/Shelf").GetComponent<Collider2D>()->isTrigger());
+    EXPECT_EQ(f.Ground("Canvas/Shelf/Vase").myShelf.Get(), &shelf);
 }
 
 TEST(ItemContacts, AFridgeSpotFreesItselfWhenEmptiedAShelfSpotDoesNot) {

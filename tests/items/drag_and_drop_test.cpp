@@ -159,6 +159,7 @@ TEST(DragAndDrop, TrimmerSoundRunsFromPickUpToDropAndTheTowelGoesHome) {
     EXPECT_NEAR(now.x, home.x, 1e-3);
     EXPECT_NEAR(now.y, home.y, 1e-3);
     EXPECT_TRUE(f.Ground("Canvas/Items/Towel").isGrounded) << "at rest at home, not loose";
+    EXPECT_TRUE(f.Obj("Canvas/Items/Towel").GetComponent<Collider2D>()->isTrigger()) << "nor solid";
 }
 
 // A ball lands while another item is dragged: its placement has no dropped item to move. The
