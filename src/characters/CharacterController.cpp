@@ -1,5 +1,7 @@
 #include "characters/CharacterController.h"
 
+#include <algorithm>
+
 #include "characters/BedColliderController.h"
 #include "characters/ChairColliderController.h"
 #include "characters/DressController.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/GroundLimits.h"
 
 namespace clover {
 
@@ -30,7 +33,8 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& b) {
         .Field("bedScript", &CharacterController::bedScript)
         .Field("myScale", &CharacterController::myScale)
         .Field("surfParticles", &CharacterController::surfParticles)
-        .Keep("isPanel", "clothInfo", "sitOnChair", "chairCollider", "chairScript", "bedScript", "myScale")
+        .Keep("isPanel", "clothInfo", "sitOnChair", "chairCollider", "chairScript", "bedScript",
+              "myScale")
         .Op("Blink", &CharacterController::Blink)
         .Op("StandUp", &CharacterController::StandUp);
 }
@@ -161,6 +165,9 @@ void CharacterController::OnTriggerStay2D(Collider2D& other) {
         }
         if (BoxCollider2D* box = myCollider.Get()) box->SetTrigger(true);
         if (Animation* anim = myAnim.Get()) anim->Stop();
+        // Asleep: eyes closed until picked up again (StandUp starts the blinking afresh).
+        CancelInvoke("Blink");
+        if (Image* e = eye.Get()) e->SetEnabled(true);
     }
 
     if (DressController* dress = o.GetComponent<DressController>()) {
@@ -215,6 +222,24 @@ void CharacterController::ChangeDress(DressController& newDress) {
 
     newDress.TakeOn(saved);
     canChangeDress = false;
+    PutDownSwappedDress(newDress);
+}
+
+// The dress just taken off lands on the floor beside the child, in front of what stands there,
+// instead of staying where it was dropped (on a seated child's lap).
+void CharacterController::PutDownSwappedDress(DressController& dress) {
+    const GroundLimits* limits = world().FindObjectOfType<GroundLimits>();
+    Tweens* tweens = world().GetService<Tweens>();
+    if (!limits || !limits->lowerLeft || !limits->upperRight || !tweens) return;
+    const Vec3 lower = limits->lowerLeft->transform().position();
+    const Vec3 upper = limits->upperRight->transform().position();
+    constexpr float kBeside = 1.6f;      // world units to the child's side
+    constexpr float kAboveFront = 0.4f;  // above the band's front edge
+    const float x = transform().position().x + kBeside;
+    const Vec2 to{std::clamp(x, lower.x + 0.5f, upper.x - 0.5f), lower.y + kAboveFront};
+    Transform& t = dress.transform();
+    t.SetAsLastSibling();
+    tweens->Move(t, to, kSettleTime);
 }
 
 }  // namespace clover

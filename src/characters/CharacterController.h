@@ -70,6 +70,7 @@ class CharacterController : public Component {
   private:
     // The swap with a dress item; only from the overlap step, and only while armed.
     void ChangeDress(DressController& newDress);
+    void PutDownSwappedDress(DressController& dress);
     bool DropIsMine() const;
     void Place(Collider2D& spot);
     void PlayClip(const std::string& name);

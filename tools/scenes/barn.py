@@ -169,7 +169,8 @@ shop.append({"name": "Hatching", "active": False, "position": [hatcher[0], hatch
              "children": [particles("Sparkles", [0, 0], playOnAwake=True, rateOverTime=10, startLifetime=1.0,
                                     startSpeed=60, spreadAngle=360, shapeRadius=120, startSize=26, endSize=6,
                                     sprite="Star")]})
-shop.append({"name": "Mask", "position": [hatcher[0], hatcher[1] + 5]})
+# The egg travels from -160 to 160 of its local x: scaled so that it stays inside the window.
+shop.append({"name": "Mask", "position": [hatcher[0], hatcher[1] + 5], "scale": [0.75, 0.75, 1]})
 shop.append(control("HatchButton", "HatchButton", [hatcher[0] + 130, hatcher[1] + 250], "StartEggFetching"))
 shop.append({"name": "ChickPos", "position": [hatcher[0] + 60, -420]})
 shop.append(particles("Hatched", [hatcher[0] + 60, -380], playOnAwake=True, looping=False, duration=0.3,

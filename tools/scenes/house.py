@@ -192,7 +192,7 @@ sink["children"] = [{"name": "CounterShelf", "tag": "PickingSpot", "position": [
     {"type": "BoxCollider2D", "size": [sw_ - 20, 24]}]}]
 living.append(sink)
 tap = sized("KitchenTap", "TapOff", [SINK[0] - 200 + 236, SINK[1] + 180 - (-114 + 92) ])
-tap["children"] = [fx("Water", [-42, -6], "WaterDrop", rateOverTime=40, startLifetime=0.45, startSpeed=420, direction=-90,
+tap["children"] = [fx("Water", [-42, -6], "WaterDrop", rateOverTime=60, startLifetime=0.17, startSpeed=420, direction=-90,
                       spreadAngle=4, startSize=34, endSize=22, gravity=[0, -600], simulationSpace="world")]
 tappable(tap, MANAGER, "TapButtonClicked")
 living.append(tap)
@@ -218,7 +218,7 @@ for i, bx in enumerate([120, 320]):
                          spreadAngle=25, startSize=60, endSize=130, startColor=[1, 1, 1, 0.7], endColor=[1, 1, 1, 0]))
 living.append({"name": "Stove", "position": STOVE, "size": [stw, sth], "components": [image("Stove", raycastTarget=False)],
                "children": stove_kids})
-fan = sized("ExhaustFan", "Fan", [1790, 300])
+fan = sized("ExhaustFan", "Fan", [1790, 120])
 fan["children"] = [{"name": "Blades", "size": size("FanBlades"), "components": [image("FanBlades", raycastTarget=False)]}]
 tappable(fan, MANAGER, "ExuastFanClicked")
 living.append(fan)
@@ -239,7 +239,7 @@ living.append(shower)
 # The bath tap points into the bath: its picture is mirrored, so the control itself keeps scale 1.
 bath_tap = {"name": "BathTap", "position": [BATH[0] - bw / 2 + 60 + 24, RIM + 176 - 92], "size": size("TapOff"), "components": [],
             "children": [{"name": "Picture", "scale": [-1, 1, 1], "size": size("TapOff"), "components": [image("TapOff", raycastTarget=False)]},
-                         fx("Water", [42, -6], "WaterDrop", rateOverTime=40, startLifetime=0.45, startSpeed=380, direction=-90,
+                         fx("Water", [42, -6], "WaterDrop", rateOverTime=60, startLifetime=0.2, startSpeed=380, direction=-90,
                             spreadAngle=4, startSize=34, endSize=22, gravity=[0, -600], simulationSpace="world")]}
 tappable(bath_tap, MANAGER, "BathTapButtonClicked")
 living.append(bath_tap)
@@ -361,7 +361,9 @@ def character_panel():
     for i, (n, dress) in enumerate([("Boy1", "DressBoy1"), ("Girl1", "DressGirl1"), ("Boy2", "DressBoy2"), ("Girl2", "DressGirl2")]):
         kids.append(character(n, dress, place(i)))
     layout = {"type": "PanelGridLayout", "firstPlace": place(0), "step": [round(place(1)[0] - place(0)[0], 2), 0]}
-    grid = {"name": "CharacterPanel", "tag": "GridCollider", "position": [60, 290], "scale": [PANEL_SCALE, PANEL_SCALE, 1],
+    # Below the row of round buttons along the top: even on a 4:3 screen, where the panel is nearly
+    # as wide as the screen, it never covers the travel buttons or the icon.
+    grid = {"name": "CharacterPanel", "tag": "GridCollider", "position": [60, 20], "scale": [PANEL_SCALE, PANEL_SCALE, 1],
             "size": [round(gw / PANEL_SCALE, 2), round(gh / PANEL_SCALE, 2)],
             "components": [image("PanelGrid", raycastTarget=False), layout,
                            # The upper half only: a child dropped just below the panel stays in the room.
@@ -387,7 +389,8 @@ def bed(name, sprite, x, k, spot_pos):
         {"type": "BoxCollider2D", "size": [round(W - 140 * k), round(200 * k)], "offset": [0, round(40 * k)], "isTrigger": True},
         {"type": "BedColliderController", "_position": [round(spot_pos[0] * k, 1), round(spot_pos[1] * k, 1)], "rotation": 90}]}
     # The blanket, drawn after a lying child, tucks it in.
-    blanket = deco("Blanket", f"{sprite}Blanket", [0, 0])
+    # Drawn a little higher than the bed's own canvas so it covers a lying child's side.
+    blanket = deco("Blanket", f"{sprite}Blanket", [0, round(30 * k, 1)])
     blanket["size"] = [W, H]
     return {"name": name, "position": [x, FLOOR + H / 2], "size": [W, H],
             "components": [image(sprite, raycastTarget=False)], "children": [bed_spot, blanket]}
@@ -397,7 +400,9 @@ def add_furniture_with_spots():
     byname = {o["name"]: o for o in living}
     sofa = byname["Sofa"]
     sw, sh = size("Sofa")
-    sofa["children"] = [seat("SeatLeft", [221 - sw / 2, sh / 2 - 194], 200), seat("SeatRight", [459 - sw / 2, sh / 2 - 194], 200)]
+    # Narrower than the cushions, so a child passing over one seat on the way to the other does not
+    # sit down on it.
+    sofa["children"] = [seat("SeatLeft", [221 - sw / 2, sh / 2 - 194], 150), seat("SeatRight", [459 - sw / 2, sh / 2 - 194], 150)]
     dw, dh = size("Dummy")
     dummy_spot = {"name": "DummySpot", "tag": "PickingSpot", "position": [0, 316], "size": [240, 20], "components": [
         {"type": "BoxCollider2D", "size": [220, 380], "offset": [0, -216], "isTrigger": True},
@@ -406,7 +411,7 @@ def add_furniture_with_spots():
     dummy = deco("Dummy", "Dummy", [-3080, FLOOR + dh / 2])
     dummy["children"] = [dummy_spot]
     i = living.index(byname["ToyBox"]) + 1
-    living[i:i] = [dummy, bed("Bed", "Bed", -2650, 0.8, [20, 40]), bed("BedKid", "BedKid", -2140, 1.0, [10, 30])]
+    living[i:i] = [dummy, bed("Bed", "Bed", -2650, 0.8, [76, -16]), bed("BedKid", "BedKid", -2140, 1.0, [44, -12])]
     # Two chairs at the kitchen table, in front of its ends.
     cw, ch = size("Chair")
     seat_y = ch / 2 - 176  # the seat point (110, 176)
@@ -440,14 +445,14 @@ def add_items():
         item("Ball", "Ball", [-3590, on(TOYBOX_RIM, "Ball")]),
         item("Balloon", "Balloon", [-3470, on(TOYBOX_RIM, "Balloon", S, 0.0625)], extra={"itemType": "hand"}, scale=S, pivot_y=0.0625),
         item("HatStraw", "HatStraw", [-3590, on(WARDROBE_SHELF, "HatStraw", S)], extra={"itemType": "hat"}, scale=S),
-        item("HatCap", "HatCap", [-3590, on(WARDROBE_TOP, "HatCap", S)], extra={"itemType": "hat"}, scale=S),
+        item("HatCap", "HatCap", [-3680, on(WARDROBE_TOP, "HatCap", S)], extra={"itemType": "hat"}, scale=S),
         dress_item("BoyDress1", "DressBoy1", [-3590, 0]),
         dress_item("GirlDress1", "DressGirl1", [-3590, -100]),
-        dress_item("BoyDress3", "DressBoy3", [-2700, on(FLOOR + 190 * 0.8, "DressBoy3Folded", 0.4)]),
-        item("Weight", "Weight", [-2900, FLOOR_ITEM], tag="Weight"),
+        dress_item("BoyDress3", "DressBoy3", [-3470, on(WARDROBE_TOP, "DressBoy3Folded", 0.4)]),
+        item("Weight", "Weight", [-3130, FLOOR_ITEM - 25], tag="Weight"),
         item("MaskCat", "MaskCat", [-3300, FLOOR_ITEM], extra={"itemType": "mask"}, scale=S),
-        item("Glasses", "Glasses", [-2420, FLOOR_ITEM], extra={"itemType": "glasses"}, scale=S),
-        item("SunGlasses", "SunGlasses", [-1990, FLOOR_ITEM], extra={"itemType": "glasses"}, scale=S),
+        item("Glasses", "Glasses", [-2980, FLOOR_ITEM - 35], extra={"itemType": "glasses"}, scale=S),
+        item("SunGlasses", "SunGlasses", [-1700, on(SHELF_TOP, "SunGlasses", S)], extra={"itemType": "glasses"}, scale=S),
         item("Book", "Book", [-1400, on(SHELF_TOP, "Book")]),
         item("Umbrella", "Umbrella", [-1130, FLOOR_ITEM], extra={"itemType": "hand"}, scale=S, pivot_y=0.1412),
         # Kitchen: breakfast on the table, more on the counter.
@@ -455,10 +460,10 @@ def add_items():
         item("Cup", "Cup", [TABLE[0] + 10, on(TABLE_TOP, "Cup")], tag="EatAbleItem"),
         item("Teapot", "Teapot", [SINK[0] - 130, on(COUNTER, "Teapot")]),
         item("Bread", "Bread", [TABLE[0] - 90, FLOOR_ITEM], tag="EatAbleItem"),
-        item("Apple", "Apple", [TABLE[0] + 330, FLOOR_ITEM - 20], tag="EatAbleItem"),
+        item("Apple", "Apple", [TABLE[0] + 330, FLOOR_ITEM - 10], tag="EatAbleItem"),
         item("Banana", "Banana", [-60 + 760, FLOOR_ITEM], tag="EatAbleItem"),
         item("Carrot", "Carrot", [TABLE[0] + 160, FLOOR_ITEM], tag="EatAbleItem"),
-        item("Glass", "Glass", [230, FLOOR_ITEM], tag="EatAbleItem"),
+        item("Glass", "Glass", [1310, FLOOR_ITEM - 20], tag="EatAbleItem"),
         item("GlassJuice", "GlassJuice", [TABLE[0] + 40, FLOOR_ITEM], tag="EatAbleItem"),
         item("Pot", "Pot", [1480, FLOOR_ITEM]),
         # Bathroom.
@@ -468,12 +473,6 @@ def add_items():
     for spot_o in {o["name"]: o for o in living}["Fridge"]["children"]:
         for o in spot_o.get("children", []):
             o["tag"] = "EatAbleItem"
-    # The fridge takes whatever a child puts in it: a free fridge shelf spot is solid, so anything
-    # it would not take would rest on it in mid-air.
-    for o in items:
-        for c in o["components"]:
-            if c["type"] == "GroundDetect":
-                c["isFridgeItem"] = True
     # The draw order of free items is their child order, lowest in front: keep it sorted by height.
     items.sort(key=lambda o: -o["position"][1])
     living.append({"name": "Items", "size": [STRIP, 1080], "children": items})
@@ -481,8 +480,10 @@ def add_items():
     # high enough that a standing child's feet (167 below its origin) and the bottom of anything
     # brought back from below stay on the screen. A no-ground zone over the sofa's seat: a child
     # dropped there stands in front of the sofa.
-    living.append({"name": "LowerLeft", "position": [-STRIP / 2 + 30, -370]})
-    living.append({"name": "UpperRight", "position": [STRIP / 2 - 30, -250]})
+    # Far enough inside the house's two ends that an item brought back from beyond one lies wholly
+    # on the screen.
+    living.append({"name": "LowerLeft", "position": [-STRIP / 2 + 110, -370]})
+    living.append({"name": "UpperRight", "position": [STRIP / 2 - 110, -250]})
     living.append({"name": "SofaZone", "components": [{"type": "NotGround", "upperBound": f"{C}/SofaZone/Upper", "lowerBound": f"{C}/SofaZone/Lower"}],
                    "children": [{"name": "Lower", "position": [-1860, -330]}, {"name": "Upper", "position": [-1180, -250]}]})
 
@@ -512,6 +513,19 @@ scene = {"name": "house", "objects": [
             {"Id": "BathroomDoor", "open": f"{HOME}/BathroomDoorOpen", "close": f"{HOME}/BathroomDoorClosed"}]}]},
     canvas([stretched(scroll_view(STRIP, living, content_x=960), "Width")] + character_panel()),
 ]}
+
+
+def fridge_takes_everything(objects):
+    """The fridge takes whatever a child puts in it: a free fridge shelf spot is solid, so anything
+    it would not take would rest on it in mid-air."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "GroundDetect":
+                c["isFridgeItem"] = True
+        fridge_takes_everything(o.get("children", []))
+
+
+fridge_takes_everything(scene["objects"])
 add_shell_buttons(scene)
 write_scene("house", scene)
 print("ok", len(items), "free items")

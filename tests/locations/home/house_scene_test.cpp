@@ -126,3 +126,14 @@ TEST(HouseScene, EveryControlAnswersATapWithItsSound) {
     EXPECT_EQ(h.Played("Water"), water);
     EXPECT_EQ(h.w.Errors(), 0);
 }
+
+TEST(HouseScene, TheCharacterPanelLeavesTheTravelButtonsAndTheIconClear) {
+    House h;
+    auto rect = [&](const std::string& path) {
+        auto c = h.w.Obj(path).GetComponent<Image>()->WorldCorners();
+        return WorldBox{c[0], c[2]};
+    };
+    const WorldBox panel = rect("Canvas/CharacterPanel");
+    for (const char* b : {"Canvas/HomeButton", "Canvas/BusStopButton", "Canvas/CharacterIcon"})
+        EXPECT_FALSE(panel.Touches(rect(b), 0)) << b;
+}
