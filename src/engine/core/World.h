@@ -107,6 +107,9 @@ public:
     }
     // Changes whenever a component is added to or removed from any object.
     uint32_t componentsVersion() const { return componentsVersion_; }
+    // Changes whenever an object may have become active or inactive in the hierarchy, or is
+    // marked for destruction.
+    uint32_t liveVersion() const { return liveVersion_; }
     // Every live component in creation order (the update order).
     template <class F>
     void ForEachComponent(F&& f) const {
@@ -179,6 +182,7 @@ private:
     std::vector<Component*> updaters_;    // the same, only types with an Update
     size_t nullComponents_ = 0;
     uint32_t componentsVersion_ = 1;
+    uint32_t liveVersion_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
