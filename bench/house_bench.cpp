@@ -4,9 +4,9 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/core/World.h"
-#include "game/GameTypes.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
+#include "game/GameTypes.h"
 #include "items/GroundDetect.h"
 
 using namespace clover;
@@ -32,6 +32,32 @@ void BM_HouseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMicrosecond);
 
+// The busiest the house gets without a child's finger: every appliance on at once (fire, both taps,
+// the shower, the piano's notes, both stoves smoking, the fan, the clock, the television).
+void BM_HouseFrameEverythingOn(benchmark::State& state) {
+    auto w = MakeWorld();
+    if (!w->LoadSceneNow("house").ok) state.SkipWithError("house did not load");
+    GameObject* manager = w->Find("HouseManager");
+    GameObject* shower = w->Find("Canvas/Scroll View/Content/Shower");
+    if (!manager || !shower) state.SkipWithError("no house manager or shower");
+    w->Frame(1.0f / 60);
+    for (const char* op : {"ExuastFanClicked", "ClockBtnClicked", "LcdBtnClicked", "ActivateFire",
+                           "TapButtonClicked", "BathTapButtonClicked"})
+        manager->SendMessage(op);
+    manager->SendMessage("StoveClicked", Value(0));
+    manager->SendMessage("StoveClicked", Value(1));
+    manager->SendMessage("DoorClicked", Value(1));
+    shower->SendMessage("ShowerClicked");
+    for (int i = 0; i < 120; ++i) w->Frame(1.0f / 60);
+    int frames = 0;
+    for (auto _ : state) {
+        // The piano plays for 5 s at a time: start it again now and then.
+        if (frames++ % 240 == 0) manager->SendMessage("PianaoBtnClicked");
+        w->Frame(1.0f / 60);
+    }
+}
+BENCHMARK(BM_HouseFrameEverythingOn)->Unit(benchmark::kMicrosecond);
+
 // `count` copies of a free item along the floor of the house (and on past its walls, two rows
 // deep, so that they do not overlap: the cost measured is per item, not per overlapping pair);
 // with `falling` they start in the air with their gravity on.
@@ -43,15 +69,20 @@ void StressFrame(benchmark::State& state, bool falling) {
     Json list = Json::array();
     for (int i = 0; i < count; ++i) {
         // Falling items fill the air over the house in columns; resting ones line the floor.
-        float x = falling ? -1750.0f + 130.0f * static_cast<float>(i % 27) : -1800.0f + 130.0f * static_cast<float>(i / 2);
-        float y = falling ? 300.0f + 130.0f * static_cast<float>(i / 27) : -290.0f - static_cast<float>(i % 2) * 130;
-        list.push_back({{"name", "Stress" + std::to_string(i)}, {"layer", 9}, {"position", {x, y}},
-                        {"size", {120, 120}},
-                        {"components",
-                         {{{"type", "Image"}, {"sprite", "Apple"}},
-                          {{"type", "Body2D"}, {"gravityScale", falling ? 1 : 0}},
-                          {{"type", "BoxCollider2D"}, {"size", {100, 100}}, {"isTrigger", !falling}},
-                          {{"type", "GroundDetect"}, {"isGrounded", !falling}}}}});
+        float x = falling ? -1750.0f + 130.0f * static_cast<float>(i % 27)
+                          : -1800.0f + 130.0f * static_cast<float>(i / 2);
+        float y = falling ? 300.0f + 130.0f * static_cast<float>(i / 27)
+                          : -290.0f - static_cast<float>(i % 2) * 130;
+        list.push_back(
+            {{"name", "Stress" + std::to_string(i)},
+             {"layer", 9},
+             {"position", {x, y}},
+             {"size", {120, 120}},
+             {"components",
+              {{{"type", "Image"}, {"sprite", "Apple"}},
+               {{"type", "Body2D"}, {"gravityScale", falling ? 1 : 0}},
+               {{"type", "BoxCollider2D"}, {"size", {100, 100}}, {"isTrigger", !falling}},
+               {{"type", "GroundDetect"}, {"isGrounded", !falling}}}}});
     }
     if (!w->InstantiateJson({{"objects", list}}, "stress.json", &items->transform()).ok)
         state.SkipWithError("stress items did not load");
@@ -78,10 +109,14 @@ void StressFrame(benchmark::State& state, bool falling) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_HouseRestingItems(benchmark::State& state) { StressFrame(state, false); }
+void BM_HouseRestingItems(benchmark::State& state) {
+    StressFrame(state, false);
+}
 BENCHMARK(BM_HouseRestingItems)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_HouseFallingItems(benchmark::State& state) { StressFrame(state, true); }
+void BM_HouseFallingItems(benchmark::State& state) {
+    StressFrame(state, true);
+}
 BENCHMARK(BM_HouseFallingItems)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST(FarmyardE2E, TheYardIsAsTheChildLeftItAfterATrip) {
     EXPECT_EQ(Field(d, "PlantBed1/Plant", "Image")["sprite"], "PlantTomato");
     EXPECT_EQ(Object(d, kContent + "/PlantBed1/Plant")["localScale"][0], 1.0)
         << "grown while the child was away";
+    const float level = Field(d, "Items/WateringCan/Level", "Image")["fillAmount"];
+    EXPECT_LT(level, 0.3f) << "the can keeps the water it had left";
     EXPECT_TRUE(Field(d, "Lamp/Glow", "Image")["enabled"]);
     EXPECT_EQ(Field(d, "LampSwitch/SwitchOff", "Image")["color"][3], 0.0)
         << "the switch shows the lamp on";

@@ -60,7 +60,10 @@ TEST(HouseE2E, TheMilkGoesBackIntoTheFridgeAndTheCarrotFallsThrough) {
 
 TEST(HouseE2E, AToothbrushThrownOutComesBackAndTheTowelGoesHome) {
     Json dump = Play("house_towel_and_recovery", "house-towel.json");
-    const Json* brush = Object(dump, kContent + "/Items/Toothbrush");
+    // Back inside the house's right end, on the floor or on the bathroom shelf it fell onto.
+    const Json* brush = nullptr;
+    for (const Json& o : dump["objects"])
+        if (o["name"] == "Toothbrush") brush = &o;
     ASSERT_NE(brush, nullptr);
     float rightMarker = Object(dump, kContent + "/UpperRight")->at("position")[0].get<float>();
     EXPECT_NEAR(brush->at("position")[0].get<float>(), rightMarker - 0.5f, 1e-3);

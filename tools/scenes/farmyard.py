@@ -215,10 +215,10 @@ TRACTOR = [300, -150]
 tw, th = size("Tractor")
 bwh = size("WheelBig")
 swh = size("WheelSmall")
-def part(name, pos, active, extra=()):
+def part(name, pos, active, extra=(), children=()):
     w, h = size(name)
     return {"name": name, "active": active, "position": pos, "size": [w, h],
-            "components": [image(name, raycastTarget=False)] + list(extra)}
+            "components": [image(name, raycastTarget=False)] + list(extra), "children": list(children)}
 plough_collider = [{"type": "BoxCollider2D", "size": [200, 160], "isTrigger": True}]
 tractor = {"name": "Tractor", "position": TRACTOR, "components": [
     {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
@@ -230,7 +230,11 @@ tractor = {"name": "Tractor", "position": TRACTOR, "components": [
         {"name": "Plough", "tag": "SandDestroyer", "layer": 2, "active": True, "position": [300, -110],
          "size": list(size("Plough")), "components": [image("Plough", raycastTarget=False)] + plough_collider},
         part("Trailer", [350, -70], False),
-        part("Sprayer", [330, -70], False),
+        # The sprayer mists the field while it is fitted.
+        part("Sprayer", [330, -70], False, children=[
+            ps("Spray", [5, -88], playOnAwake=True, sprite="WaterDrop", rateOverTime=40, startLifetime=0.3, startSpeed=90,
+               direction=270, spreadAngle=30, shapeRadius=100, gravity=[0, -500], startSize=16, endSize=10,
+               startColor=[1, 1, 1, 0.9], endColor=[1, 1, 1, 0.2])]),
         {"name": "Body", "tag": "PickingSpot", "size": [tw, th], "components": [
             image("Tractor", raycastTarget=False), {"type": "BoxCollider2D", "size": [400, 260], "isTrigger": True},
             {"type": "MyButton", "targetObject": f"{C}/Tractor", "methodName": "StartCar"}]},

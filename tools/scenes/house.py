@@ -480,8 +480,10 @@ def add_items():
     # high enough that a standing child's feet (167 below its origin) and the bottom of anything
     # brought back from below stay on the screen. A no-ground zone over the sofa's seat: a child
     # dropped there stands in front of the sofa.
-    living.append({"name": "LowerLeft", "position": [-STRIP / 2 + 30, -370]})
-    living.append({"name": "UpperRight", "position": [STRIP / 2 - 30, -250]})
+    # Far enough inside the house's two ends that an item brought back from beyond one lies wholly
+    # on the screen.
+    living.append({"name": "LowerLeft", "position": [-STRIP / 2 + 110, -370]})
+    living.append({"name": "UpperRight", "position": [STRIP / 2 - 110, -250]})
     living.append({"name": "SofaZone", "components": [{"type": "NotGround", "upperBound": f"{C}/SofaZone/Upper", "lowerBound": f"{C}/SofaZone/Lower"}],
                    "children": [{"name": "Lower", "position": [-1860, -330]}, {"name": "Upper", "position": [-1180, -250]}]})
 

@@ -18,6 +18,8 @@ void WaterCanController::Describe(TypeBuilder<WaterCanController>& b) {
         .Field("myWaterParticles", &WaterCanController::myWaterParticles)
         .Field("mainScript", &WaterCanController::mainScript)
         .Field("refilling", &WaterCanController::refilling)
+        .Field("waterLevel", &WaterCanController::waterLevel)
+        .Keep("waterLevel")
         .Op("RefillCan", &WaterCanController::RefillCan)
         .Op("StopRefillCan", &WaterCanController::StopRefillCan)
         .Op("CusumeWater", &WaterCanController::CusumeWater)
@@ -26,6 +28,15 @@ void WaterCanController::Describe(TypeBuilder<WaterCanController>& b) {
 
 void WaterCanController::Awake() {
     if (!mainScript) mainScript = Ref<FarmingView>(world().FindObjectOfType<FarmingView>());
+}
+
+void WaterCanController::Start() {
+    if (Image* level = waterLevelIndicator.Get())
+        if (waterLevel >= 0) level->fillAmount = Clamp(waterLevel, 0.0f, 1.0f);
+}
+
+void WaterCanController::Update() {
+    waterLevel = Level();
 }
 
 float WaterCanController::Level() const {

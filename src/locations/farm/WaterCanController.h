@@ -20,10 +20,15 @@ class WaterCanController : public Component {
     Ref<ParticleSystem> myWaterParticles;
     Ref<FarmingView> mainScript;
     bool refilling = false;  // a refill started and not yet ended
+    // The level as last seen, kept between visits (negative until the first frame).
+    float waterLevel = -1;
 
     static void Describe(TypeBuilder<WaterCanController>& b);
 
     void Awake() override;
+    // A can restored from an earlier visit shows the water it had.
+    void Start() override;
+    void Update() override;
 
     void RefillCan();
     // The level stays where it is.
