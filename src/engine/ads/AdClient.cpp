@@ -43,10 +43,4 @@ ScreenRect AdClient::CloseButtonOnScreen(const ScreenRect& reference, Vec2 scree
             reference.h * s};
 }
 
-Vec2 AdClient::ToReferenceScreen(const Input& input, Vec2 pixels) {
-    Vec2 size = input.screenSize();
-    if (size.x <= 0 || size.y <= 0) return pixels;
-    return {pixels.x * kReferenceScreen.x / size.x, pixels.y * kReferenceScreen.y / size.y};
-}
-
 }  // namespace clover

@@ -11,7 +11,6 @@
 
 namespace clover {
 
-class Input;
 class World;
 
 class AdClient : public Service {
@@ -29,8 +28,6 @@ class AdClient : public Service {
 
     // The reference screen a card is laid out on; it is stretched over the whole output.
     static constexpr Vec2 kReferenceScreen{1920, 1080};
-    // Output pixels (origin top left) to the reference screen.
-    static Vec2 ToReferenceScreen(const Input& input, Vec2 pixels);
     // Where a card's close button (`reference`, on the reference screen) shows on an output of
     // `screen` pixels: as far from the top right corner and as big as on the reference screen,
     // measured by the output's height, so it stays round and finger-sized on every shape.

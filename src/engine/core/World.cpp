@@ -122,6 +122,7 @@ void World::RefreshComponent(Component& c) {
 }
 
 void World::OnActiveChanged(GameObject& object) {
+    ++liveVersion_;
     if (!object.inScene_) return;
     std::vector<GameObject*> changed;
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
@@ -151,6 +152,7 @@ void World::Destroy(GameObject& object) {
     if (object.destroyPending_) return;
     std::function<void(GameObject&)> mark = [&](GameObject& o) {
         o.destroyPending_ = true;
+        ++liveVersion_;
         for (Transform* c : o.transform_.children_) mark(c->gameObject());
     };
     mark(object);
@@ -181,6 +183,7 @@ void World::TearDownComponent(Component& c) {
 
 void World::TearDown(GameObject& object) {
     object.destroyPending_ = true;
+    ++liveVersion_;
     for (auto& c : object.components_) TearDownComponent(*c);
     for (Transform* child : object.transform_.children_) TearDown(child->gameObject());
 }

@@ -12,15 +12,7 @@ void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& b) {
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {
-    if (size.x < 0 || size.y < 0) {
-        world().log().Error(
-            "BoxCollider2D on \"{}\": size ({}, {}) must not be negative; using its absolute value",
-            gameObject().name(), size.x, size.y);
-        size = {std::fabs(size.x), std::fabs(size.y)};
-    }
-    if (size == size_) return;
-    size_ = size;
-    ShapeChanged();
+    SetDimension(size_, size, "size");
 }
 
 ColliderShape BoxCollider2D::Shape() const {

@@ -12,15 +12,7 @@ void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& b) {
 }
 
 void CircleCollider2D::SetRadius(float radius) {
-    if (radius < 0) {
-        world().log().Error(
-            "CircleCollider2D on \"{}\": radius {} must not be negative; using its absolute value",
-            gameObject().name(), radius);
-        radius = std::fabs(radius);
-    }
-    if (radius == radius_) return;
-    radius_ = radius;
-    ShapeChanged();
+    SetDimension(radius_, radius, "radius");
 }
 
 ColliderShape CircleCollider2D::Shape() const {

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 
@@ -26,6 +28,29 @@ void Collider2D::SetTrigger(bool on) {
 void Collider2D::SetOffset(Vec2 offset) {
     if (offset == offset_) return;
     offset_ = offset;
+    ShapeChanged();
+}
+
+void Collider2D::SetDimension(float& field, float value, const char* what) {
+    if (value < 0) {
+        world().log().Error("{} on \"{}\": {} {} must not be negative; using its absolute value",
+                            type().name, gameObject().name(), what, value);
+        value = std::fabs(value);
+    }
+    if (value == field) return;
+    field = value;
+    ShapeChanged();
+}
+
+void Collider2D::SetDimension(Vec2& field, Vec2 value, const char* what) {
+    if (value.x < 0 || value.y < 0) {
+        world().log().Error(
+            "{} on \"{}\": {} ({}, {}) must not be negative; using its absolute value", type().name,
+            gameObject().name(), what, value.x, value.y);
+        value = {std::fabs(value.x), std::fabs(value.y)};
+    }
+    if (value == field) return;
+    field = value;
     ShapeChanged();
 }
 

@@ -44,6 +44,10 @@ class Collider2D : public Component {
   protected:
     // Subclasses call this when their size changes.
     void ShapeChanged();
+    // Sets a size field (`what` names it in the error line): a negative value is an error line
+    // and its absolute value is used; the shape is rebuilt when the value changes.
+    void SetDimension(float& field, float value, const char* what);
+    void SetDimension(Vec2& field, Vec2 value, const char* what);
     template <class T>
     static void DescribeCommon(TypeBuilder<T>& b) {
         b.template Property<bool>(

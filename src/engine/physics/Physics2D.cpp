@@ -849,8 +849,23 @@ uint8_t Physics2D::Hears(uint32_t slot) {
     return e.hears;
 }
 
+namespace {
+
+bool Hearing(const GameObject* o) {
+    return o && o->activeInHierarchy() && !o->destroyPending();
+}
+
+}  // namespace
+
 // As ToObject for the collider's object and then its body's object, from the shape's ear.
 void Physics2D::Deliver(uint32_t slot, Collider2D& other, Callback fn, uint8_t hook) {
+    uint32_t live = world_.liveVersion();
+    if (ears_[slot].liveVersion != live) {
+        Ear& ear = ears_[slot];
+        ear.live[0] = Hearing(ear.object);
+        ear.live[1] = Hearing(ear.bodyObject);
+        ear.liveVersion = live;
+    }
     // Copied first: a callback may add colliders and move the records.
     const Ear e = ears_[slot];
     if (e.count > kEarSlots || e.bodyFrom > kEarSlots) {
@@ -866,13 +881,24 @@ void Physics2D::Deliver(uint32_t slot, Collider2D& other, Callback fn, uint8_t h
     const uint32_t unloads = unloads_;
     int i = 0;
     for (int part = 0; part < 2; ++part) {
-        GameObject* o = objects[part];
-        if (o && o->activeInHierarchy() && !o->destroyPending()) {
-            for (; i < ends[part]; ++i) {
-                if (!(e.hooks[i] & hook)) continue;
-                (e.listeners[i]->*fn)(other);
-                if (unloads != unloads_) return;
-                if (!o->activeInHierarchy() || o->destroyPending()) break;
+        // An object switched off or destroyed by a callback hears no more.
+        if (live != world_.liveVersion()) {
+            live = world_.liveVersion();
+            if (!Hearing(objects[part])) {
+                i = ends[part];
+                continue;
+            }
+        } else if (!e.live[part]) {
+            i = ends[part];
+            continue;
+        }
+        for (; i < ends[part]; ++i) {
+            if (!(e.hooks[i] & hook)) continue;
+            (e.listeners[i]->*fn)(other);
+            if (unloads != unloads_) return;
+            if (live != world_.liveVersion()) {
+                live = world_.liveVersion();
+                if (!Hearing(objects[part])) break;
             }
         }
         i = ends[part];
@@ -908,7 +934,6 @@ void Physics2D::Dispatch() {
         if (i + 4 < events_.size())
             for (uint32_t sh : {events_[i + 4].a, events_[i + 4].b}) {
                 const Ear& ahead = ears_[sh];
-                __builtin_prefetch(ahead.object);
                 __builtin_prefetch(ahead.listeners[0]);
             }
         const Event e = events_[i];

@@ -170,6 +170,10 @@ class Physics2D : public Service {
         uint8_t count = 0;  // kEarSlots + 1: too many to keep here
         uint8_t bodyFrom = 0;
         uint8_t hooks[kEarSlots] = {};
+        // Whether the two objects hear at all (active, not being destroyed), as of `liveVersion`
+        // (the world's).
+        bool live[2] = {};
+        uint32_t liveVersion = 0;
         GameObject* object = nullptr;
         GameObject* bodyObject = nullptr;
         Collider2D* collider = nullptr;
