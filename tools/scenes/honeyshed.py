@@ -113,7 +113,7 @@ crab = {"name": "Crab", "position": CRAB, "components": [
     {"type": "AudioSource", "clip": "Crab", "loop": True, "playOnAwake": False, "volume": 0.8},
     {"type": "MoveLeftRight", "Left_X_Pos": 430, "Right_X_Pos": 620, "tempScale": 1, "MovingSpeed": 110,
      "isStart": True, "carHorn": f"{C}/Crab"}],
-    "children": [{"name": "Body", "size": [cw, ch], "components": [
+    "children": [{"name": "Body", "tag": "PickingSpot", "size": [cw, ch], "components": [
         image("Crab", raycastTarget=False), {"type": "BoxCollider2D", "size": [cw, ch], "isTrigger": True},
         {"type": "MyButton", "targetObject": f"{C}/Crab", "methodName": "PlayCrabSound"}]}]}
 
