@@ -93,7 +93,8 @@ void BM_FarmyardBusiestFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         // The machine rolls over the beds and back, 9 units a frame.
-        const float x = static_cast<float>((frames % 400) < 200 ? frames % 200 : 200 - frames % 200);
+        const float x =
+            static_cast<float>((frames % 400) < 200 ? frames % 200 : 200 - frames % 200);
         mt.SetLocalPosition(Vec3{-1100 + x * 9, -160, home.z});
         if (++frames % 480 == 0) {  // the plant is grown: water it again
             state.PauseTiming();

@@ -1,5 +1,7 @@
 #include "engine/EngineTypes.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/audio/AudioSource.h"
@@ -47,7 +49,49 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Add<CircleCollider2D>("CircleCollider2D");
 }
 
+namespace {
+
+// Box2D is only ever given what it can compute with: a body or collider whose world place or
+// shape is not a number, or reaches past a million world units (a scene spans about twenty), is a
+// fault of the file. Each value may be finite on its own and still overflow in the product (a size
+// of 1e20 on an object scaled by 1e20).
+std::optional<LoadRefusal> PhysicsFitsTheWorld(const GameObject& o) {
+    constexpr float kFar = 1e6f;
+    auto near = [](Vec2 p) { return std::fabs(p.x) <= kFar && std::fabs(p.y) <= kFar; };
+    const Transform& t = o.transform();
+    for (const auto& c : o.components()) {
+        const auto* collider = dynamic_cast<const Collider2D*>(c.get());
+        if (!collider && !dynamic_cast<const Body2D*>(c.get())) continue;
+        const Affine2 m = t.WorldMatrix();
+        const Vec3 scale = t.lossyScale();
+        if (!near(m.Apply({0, 0})) || !near({scale.x, scale.y}))
+            return LoadRefusal{c->type().name, "position",
+                               "its place or scale in the world is past a million world units or "
+                               "not a number"};
+        if (!collider) continue;
+        const ColliderShape shape = collider->Shape();
+        bool fits = near(m.Apply(shape.offset));
+        if (shape.kind == ColliderShape::Kind::Box) {
+            const Vec2 h = shape.size * 0.5f;
+            for (Vec2 corner : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{-h.x, h.y}, Vec2{h.x, h.y}})
+                fits = fits && near(m.Apply(shape.offset + corner));
+        } else {
+            // A circle grows with the larger of the two scale factors.
+            float r = shape.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            fits = fits && std::fabs(r) <= kFar;
+        }
+        if (!fits)
+            return LoadRefusal{c->type().name,
+                               shape.kind == ColliderShape::Kind::Box ? "size" : "radius",
+                               "the shape reaches past a million world units or is not a number"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void InstallEngineServices(World& world) {
+    world.AddLoadCheck(PhysicsFitsTheWorld);
     // Input first: its Input phase opens every frame.
     Input& input = world.AddService<Input>(world);
     // Right after Input: anchored controls move to a changed screen before this frame's clicks.

@@ -160,8 +160,9 @@ class ItemInvariant {
                 (c->gameObject().name() == "Table" || c->gameObject().CompareTag("Table")))
                 tables.push_back(BoxOf(*c));
         const Camera* cam = Camera::Main(w_);
-        const float top =
-            (cam ? cam->transform().position().y + cam->orthographicSize : 5.4f) + 0.01f;
+        const float camY = cam ? cam->transform().position().y : 0;
+        const float half = cam ? cam->orthographicSize : 5.4f;
+        const View view{camY + half + 0.01f, camY - half - 0.01f};
 
         for (const Item& item : items_) {
             GameObject* o = item.ref.Get();
@@ -177,7 +178,7 @@ class ItemInvariant {
                 continue;
             }
             if (!o->activeInHierarchy()) continue;  // put away with its panel
-            CheckItem(*o, item, *drag, *limits, tables, top, out);
+            CheckItem(*o, item, *drag, *limits, tables, view, out);
         }
         for (ItemPickController* h : w_.FindObjectsOfType<ItemPickController>()) {
             if (h->pickHolderType == PickHolderType::mouth) continue;
@@ -195,6 +196,10 @@ class ItemInvariant {
   private:
     static constexpr float kFloorSlack = 0.25f;  // world units
 
+    struct View {
+        float top, bottom;  // world y of the camera's view
+    };
+
     struct Item {
         Ref<GameObject> ref;
         std::string path;
@@ -204,7 +209,7 @@ class ItemInvariant {
     };
 
     void CheckItem(GameObject& o, const Item& item, const DragAndDropBrimlo& drag,
-                   const GroundLimits& limits, const std::vector<WorldBox>& tables, float top,
+                   const GroundLimits& limits, const std::vector<WorldBox>& tables, View view,
                    std::vector<std::string>& out) const {
         const std::string name = w_.PathOf(&o);
         GroundDetect& g = *o.GetComponent<GroundDetect>();
@@ -231,10 +236,13 @@ class ItemInvariant {
             c && c->enabled() && !c->isTrigger() && !item.clamped)
             fault("solid at rest: others would rest on it");
 
+        // A free item's centre keeps inside the ground area's markers; an item on a spot or in a
+        // character's hand (which may reach below the floor line) keeps on the screen.
         const float slack = 0.01f;
-        if (p.y < lower.y - slack) fault("below the floor line");
-        if (p.y > top) fault("above the scene");
-        if (p.x < lower.x - slack || p.x > upper.x + slack) fault("beside the scene");
+        if (free && p.y < lower.y - slack) fault("below the floor line");
+        if (!free && p.y < view.bottom) fault("below the screen");
+        if (p.y > view.top) fault("above the scene");
+        if (free && (p.x < lower.x - slack || p.x > upper.x + slack)) fault("beside the scene");
 
         // A push may leave a resting item a hair above the band: still on the floor.
         if (free && !item.clamped && p.y > upper.y + kFloorSlack) {

@@ -51,8 +51,9 @@ def idle_clips():
             {"time": 0, "value": False}, {"time": at, "value": True}, {"time": at + 0.16, "value": False}]}
     write_clip("BarnAnimalIdle", {"length": 4.0, "wrap": "loop",
                                   "tracks": [breathe("Body", 4.0, 0.025), blink("Body/EyesClosed", 3.2)]})
+    # A hen breathes with her nest (the clip plays on the nest), so that her own pulse shows when tapped.
     write_clip("BarnHenIdle", {"length": 3.0, "wrap": "loop",
-                               "tracks": [breathe("Hen", 1.5, 0.03) | {"keys": [
+                               "tracks": [breathe("", 1.5, 0.03) | {"keys": [
                                    {"time": 0, "value": [1, 1]}, {"time": 0.75, "value": [1.015, 1.03]},
                                    {"time": 1.5, "value": [1, 1]}, {"time": 2.25, "value": [1.015, 1.03]},
                                    {"time": 3.0, "value": [1, 1]}]}]})

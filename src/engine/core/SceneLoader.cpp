@@ -118,6 +118,24 @@ LoadResult SceneLoader::BuildGuarded(const Json& data, const std::string& fileNa
         ctx.fieldPath = p.field;
         if (!p.assign(target, ctx)) ok = false;
     }
+    // The checks the world asks for, on every object of the file once it is whole.
+    for (size_t i = 0; ok && i < created_.size() && !world_.loadChecks().empty(); ++i) {
+        const GameObject* o = created_[i].Get();
+        if (!o) continue;
+        for (const World::LoadCheck& check : world_.loadChecks()) {
+            std::optional<LoadRefusal> refusal = check(*o);
+            if (!refusal) continue;
+            file_ = fileName;
+            objectPath_.clear();
+            for (const Transform* t = &o->transform(); t; t = t->parent())
+                objectPath_ = objectPath_.empty() ? t->gameObject().name()
+                                                  : t->gameObject().name() + "/" + objectPath_;
+            component_ = refusal->component;
+            fieldPath_ = refusal->field;
+            ok = Fail(refusal->message);
+            break;
+        }
+    }
     if (!ok || !error_.empty()) {
         for (auto it = created_.rbegin(); it != created_.rend(); ++it)
             if (GameObject* o = it->Get()) world_.Discard({o});

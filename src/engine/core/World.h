@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -26,6 +27,11 @@
 
 namespace clover {
 
+// Why a loaded object is refused: the component and field at fault, and the reason.
+struct LoadRefusal {
+    std::string component, field, message;
+};
+
 struct LoadResult {
     bool ok = false;
     std::string error;  // file, object path, component and field of the first fault
@@ -33,7 +39,7 @@ struct LoadResult {
 };
 
 class World {
-public:
+  public:
     World(Project project, Assets assets);
     ~World();
     World(const World&) = delete;
@@ -147,8 +153,14 @@ public:
     void OnEnabledChanged(Component& component);
     void OnParentChanged(GameObject& object);
     std::vector<Transform*>& rootList() { return roots_; }
+    // Run on every object a scene or template file builds, before any of it is placed; a refusal
+    // refuses the whole file with the loader's message. The engine installs the physics one
+    // (shapes Box2D can compute with).
+    using LoadCheck = std::function<std::optional<LoadRefusal>(const GameObject&)>;
+    void AddLoadCheck(LoadCheck check) { loadChecks_.push_back(std::move(check)); }
+    const std::vector<LoadCheck>& loadChecks() const { return loadChecks_; }
 
-private:
+  private:
     void RefreshComponent(Component& c);
     void RunStarts();
     void UpdateAll();
@@ -164,6 +176,7 @@ private:
     void UnloadScene();
 
     Project project_;
+    std::vector<LoadCheck> loadChecks_;
     Assets assets_;
     TypeRegistry types_;
     Time time_;

@@ -151,7 +151,11 @@ Json PlaceSave::Collect(World& world, const Json& previous) const {
         before = &previous["objects"];
     for (const Entry& e : entries_) {
         GameObject* o = e.object.Get();
-        if (!o) continue;
+        if (!o || o->destroyPending()) {
+            // Used up while playing (a brick made into a tool, a log split in two): it stays gone.
+            objects[e.path] = Json{{"gone", true}};
+            continue;
+        }
         if (policy_.inMotion && policy_.inMotion(*o)) {
             if (before && before->contains(e.path)) objects[e.path] = (*before)[e.path];
             continue;
@@ -249,9 +253,18 @@ PlaceSave::ApplyReport PlaceSave::Apply(World& world, const Json& doc) const {
     };
     std::vector<Placed> placed;
     std::vector<std::pair<GameObject*, const Json*>> matched;
+    std::vector<GameObject*> gone;
     for (auto it = doc["objects"].begin(); it != doc["objects"].end(); ++it) {
         const Json& v = it.value();
         if (!v.is_object()) return refuse(fmt::format("entry \"{}\" is not an object", it.key()));
+        if (v.contains("gone")) {
+            if (!v["gone"].is_boolean())
+                return refuse(fmt::format("entry \"{}\": \"gone\" is not true or false", it.key()));
+            if (v["gone"].get<bool>()) {
+                if (GameObject* o = ObjectAt(it.key())) gone.push_back(o);
+                continue;
+            }
+        }
         if (v.contains("active") && !v["active"].is_boolean())
             return refuse(fmt::format("entry \"{}\": \"active\" is not true or false", it.key()));
         if (v.contains("components") && !v["components"].is_object())
@@ -375,6 +388,10 @@ PlaceSave::ApplyReport PlaceSave::Apply(World& world, const Json& doc) const {
     for (auto& [o, v] : matched) {
         if (v->contains("components")) ApplyFields(world, *o, (*v)["components"], ctx);
         if (v->contains("active")) o->SetActive((*v)["active"].get<bool>());
+        ++report.applied;
+    }
+    for (GameObject* o : gone) {
+        world.Destroy(*o);
         ++report.applied;
     }
     // Things made while playing come back as new copies of their templates.

@@ -8,6 +8,8 @@
 //     index, local position, rotation and scale;
 //   - for every object: its active flag, each component's enabled flag and the component's kept
 //     fields (TypeBuilder::Keep).
+// An object of the scene data that was destroyed while playing (used up) is written as gone and
+// destroyed again when the place is built again.
 // Object references inside kept fields are written as scene-data paths too, so they mean the same
 // object when the place is built again. Things made while playing (copies of templates: eggs,
 // chicks, wool, log halves) are kept as their template's name with their place, order, active flag
@@ -16,7 +18,7 @@
 //
 // The document: {"format": 1, "place": NAME, "objects": {PATH: {"parent": PATH|null,
 //   "sibling": N, "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z],
-//   "active": B, "components": {TYPE[ "[n]"]: {"enabled": B, FIELD: VALUE …}}}},
+//   "active": B, "components": {TYPE[ "[n]"]: {"enabled": B, FIELD: VALUE …}}} | {"gone": true}},
 //   "made": [{"template": NAME, "parent": PATH|null, "sibling", "position", "rotation", "scale",
 //   "active", "components"} …]}
 //

@@ -16,7 +16,8 @@ class BreadMaker : public Component {
 
     static void Describe(TypeBuilder<BreadMaker>& b) {
         b.Field("isBreadAvailable", &BreadMaker::isBreadAvailable)
-            .Field("smoke", &BreadMaker::smoke);
+            .Field("smoke", &BreadMaker::smoke)
+            .Keep("isBreadAvailable");  // wheat put in stays in the machine between visits
     }
 };
 

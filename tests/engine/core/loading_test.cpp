@@ -189,6 +189,21 @@ TEST(Loading, NumbersThatWouldWrapOrOverflowAndValuesNestedTooDeepAreRefused) {
          "test.json: line 1, column 321: values nest more than 256 deep"},
         {"children nested past the object limit", DeepChildren(120),
          "objects nest more than 100 deep"},
+        // Finite on their own, but not what physics can compute with once multiplied out.
+        {"body far away",
+         R"({"objects": [{"name": "A", "position": [3e38, 0], "components": [{"type": "Body2D"}]}]})",
+         "test.json: object \"A\", component Body2D, field \"position\": its place or scale in "
+         "the world is past a million"},
+        {"collider scaled past physics",
+         R"({"objects": [{"name": "A", "scale": 1e20, "children": [{"name": "B", "components": [{"type": "BoxCollider2D", "size": [1e20, 1e20]}]}]}]})",
+         "object \"A/B\", component BoxCollider2D, field \"position\": its place or scale"},
+        {"box past physics",
+         R"({"objects": [{"name": "A", "scale": 1e5, "components": [{"type": "BoxCollider2D", "size": [1e5, 1]}]}]})",
+         "component BoxCollider2D, field \"size\": the shape reaches past a million world units"},
+        {"circle past physics",
+         R"({"objects": [{"name": "A", "components": [{"type": "CircleCollider2D", "radius": 3e38}]}]})",
+         "component CircleCollider2D, field \"radius\": the shape reaches past a million world "
+         "units"},
     };
     for (const Case& c : cases) {
         std::string error = LoadError(c.json, RegisterProbe);

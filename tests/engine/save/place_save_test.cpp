@@ -192,3 +192,25 @@ TEST(PlaceSave, ThingsMadeWhilePlayingComeBackAsCopiesOfTheirTemplates) {
         EXPECT_FALSE(q.save.Apply(q.w.world(), d).ok) << bad.dump();
     }
 }
+
+TEST(PlaceSave, AnObjectUsedUpWhilePlayingStaysGone) {
+    Place src;
+    src.w->Destroy(src("Room/Box/ThingTwo"));  // a brick made into a tool, a log split in two
+    src.w.Frames(1);
+    Json doc = src.save.Collect(src.w.world(), Json());
+    EXPECT_EQ(doc["objects"]["Room/Box/ThingTwo"], Json({{"gone", true}})) << doc.dump(1);
+
+    Place p;
+    PlaceSave::ApplyReport r = p.save.Apply(p.w.world(), Json::parse(doc.dump()));
+    ASSERT_TRUE(r.ok) << r.error;
+    p.w.Frames(1);
+    EXPECT_EQ(p.w->Find("Room/Box/ThingTwo"), nullptr);
+    EXPECT_NE(p.w->Find("Room/Box/ThingOne"), nullptr);
+    EXPECT_EQ(p.save.Collect(p.w.world(), Json()), doc) << "and it is still gone the time after";
+
+    Place q;
+    Json bad = doc;
+    bad["objects"]["Room/Box/ThingTwo"]["gone"] = "yes";
+    EXPECT_FALSE(q.save.Apply(q.w.world(), bad).ok);
+    EXPECT_NE(q.w->Find("Room/Box/ThingTwo"), nullptr) << "a damaged save changes nothing";
+}
