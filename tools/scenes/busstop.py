@@ -128,8 +128,10 @@ def leave_clip():
                             {"time": 2.0, "operation": "AnimationCompleted"}])
 
 
-shapes = [picture(c, "Shape" + c, [x, 0], scale=[k, k, 0]) for c, x, k in
-          [("Purple", -200, 0.7), ("Yellow", 0, 1.0), ("Red", 200, 0.7)]]
+# Tapping a shape brings it to the middle; the middle one wobbles.
+shapes = [picture(c, "Shape" + c, [x, 0], raycast=True, scale=[k, k, 0], components=[
+    {"type": "Button", "onClick": [{"target": CONTROLLER, "operation": "ShapeClicked", "argument": c}]},
+    {"type": "ButtonEffect"}]) for c, x, k in [("Purple", -200, 0.7), ("Yellow", 0, 1.0), ("Red", 200, 0.7)]]
 
 scene = {"name": "busstop", "objects": [
     {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},

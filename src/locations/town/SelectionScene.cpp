@@ -24,7 +24,8 @@ void SelectionScene::Describe(TypeBuilder<SelectionScene>& b) {
             [](SelectionScene& s, float v) { s.fanSpeed_ = v; })
         .Op("FanBtnClicked", &SelectionScene::FanBtnClicked)
         .Op("NextPreviousBtnClicked", &SelectionScene::NextPreviousBtnClicked)
-        .Op("CallBus", &SelectionScene::CallBus);
+        .Op("CallBus", &SelectionScene::CallBus)
+        .Op("ShapeClicked", &SelectionScene::ShapeClicked);
 }
 
 void SelectionScene::Update() {
@@ -89,6 +90,20 @@ void SelectionScene::NextPreviousBtnClicked(bool next) {
         p.GetChild(i)->SetLocalScale(Vec3(k, k, 0));
     }
     if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("BusCallBtn");
+}
+
+void SelectionScene::ShapeClicked(std::string colour) {
+    GameObject* parent = shapesParent.Get();
+    if (!parent || parent->transform().childCount() != 3) return;
+    for (int i = 0; i < 3; ++i) {
+        if (parent->transform().GetChild(i)->gameObject().name() != colour) continue;
+        if (i == 1) {
+            if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Clicked");
+        } else {
+            NextPreviousBtnClicked(i == 0);
+        }
+        return;
+    }
 }
 
 void SelectionScene::CallBus() {

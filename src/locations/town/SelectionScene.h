@@ -7,6 +7,7 @@
 // fast at 120 Hz): it grows by one degree a frame for every second the fan is on, to a little past
 // -5, and shrinks back at the same rate once it is off.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +32,9 @@ class SelectionScene : public Component {
     void FanBtnClicked();
     void NextPreviousBtnClicked(bool next);
     void CallBus();
+    // A tap on a shape itself: a side one comes to the middle (as next or previous would bring
+    // it), the middle one only answers with a click.
+    void ShapeClicked(std::string colour);
 
     bool rotateFan() const { return rotateFan_; }
     float fanSpeed() const { return fanSpeed_; }

@@ -170,3 +170,14 @@ TEST(BusStop, ThePinwheelSpinsUpCoastsDownAndTurnsBackFromWhereItIs) {
     s.w.Seconds(0.5f);
     EXPECT_EQ(fan.localRotationZ(), rest) << "at rest";
 }
+
+TEST(BusStop, ATappedShapeComesToTheMiddle) {
+    BusStop s;
+    s.stop().ShapeClicked("Red");
+    EXPECT_EQ(s.Middle(), "Red");
+    s.stop().ShapeClicked("Yellow");
+    EXPECT_EQ(s.Middle(), "Yellow");
+    s.stop().ShapeClicked("Yellow");
+    EXPECT_EQ(s.Middle(), "Yellow") << "the middle one stays";
+    EXPECT_EQ(s.Requests("Clicked"), 1);
+}
