@@ -72,7 +72,7 @@ void StressFrame(benchmark::State& state, bool falling) {
         float x = falling ? -1750.0f + 130.0f * static_cast<float>(i % 27)
                           : -1800.0f + 130.0f * static_cast<float>(i / 2);
         float y = falling ? 300.0f + 130.0f * static_cast<float>(i / 27)
-                          : -290.0f - static_cast<float>(i % 2) * 130;
+                          : -290.0f + static_cast<float>(i % 2) * 130;
         list.push_back(
             {{"name", "Stress" + std::to_string(i)},
              {"layer", 9},

@@ -41,7 +41,10 @@
 #include "locations/town/BreadMaker.h"
 #include "locations/town/JuiceHandler.h"
 #include "locations/town/ShopScene.h"
+#include "locations/town/BusRide.h"
 #include "locations/town/MoveLeftRight.h"
+#include "locations/town/RotateBusTyres.h"
+#include "locations/town/SelectionScene.h"
 #include "shell/LoadScene.h"
 #include "shell/LoadingScene.h"
 #include "shell/MainMenu.h"
@@ -122,6 +125,9 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<BreadMaker>("BreadMaker");
     registry.Add<JuiceHandler>("JuiceHandler");
     registry.Add<MoveLeftRight>("MoveLeftRight");
+    registry.Add<SelectionScene>("SelectionScene");
+    registry.Add<RotateBusTyres>("RotateBusTyres");
+    registry.Add<BusRide>("BusRide");
 }
 
 }  // namespace clover

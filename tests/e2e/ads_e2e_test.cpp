@@ -30,9 +30,14 @@ TEST(AdsE2E, TheBannerAndTheCardShowAndTheCardTakesThePointerUntilBackClosesIt) 
     EXPECT_EQ(Pixel(run.dir / "ads-banner.png", 40, 20), 0x37474fu);
     EXPECT_EQ(Pixel(run.dir / "ads-card.png", 700, 650), 0xe3e9eeu);
     EXPECT_NE(Pixel(run.dir / "ads-closed.png", 700, 650), 0xe3e9eeu) << "the card is gone";
-    EXPECT_EQ(run.Dump("ads-under-card.json")["scene"], "busstop")
-        << "the press under the card reached nothing";
-    EXPECT_EQ(run.Dump("ads-after.json")["scene"], "loading")
-        << "once closed, the bus stop answers";
+    auto busCalled = [](const Json& dump) {
+        for (const Json& o : dump["objects"])
+            if (o["path"] == "Canvas/Buses/YellowBus") return o["activeInHierarchy"].get<bool>();
+        return false;
+    };
+    Json under = run.Dump("ads-under-card.json");
+    EXPECT_EQ(under["scene"], "busstop");
+    EXPECT_FALSE(busCalled(under)) << "the press under the card reached nothing";
+    EXPECT_TRUE(busCalled(run.Dump("ads-after.json"))) << "once closed, the bus stop answers";
     run.Clean();
 }

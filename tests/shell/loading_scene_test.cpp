@@ -129,7 +129,7 @@ TEST(LoadingScene, TheTargetIsKeptForALaterPassWithoutANewOne) {
     ShellWorld s;
     s.Open("splash");
     s.Open("busstop");
-    s.w.Obj("Canvas/PlaceHouse").GetComponent<LoadScene>()->LoadingScreenActivate(6);
+    s.w.Obj("Canvas/HomeButton").GetComponent<LoadScene>()->LoadingScreenActivate(6);
     EXPECT_TRUE(s.w.Logged("Setting Ind : 6"));
     s.w.Frames(1);
     EXPECT_EQ(s.scene(), "loading");

@@ -1,10 +1,13 @@
-# Writes assets/scenes/busstop.json, the place the child picks where to go.
+# Writes assets/scenes/busstop.json and the buses' clips: the crossroads of the game. The child picks
+# a colour on the carousel, calls the bus of that colour, watches it drive in and, tapping its door,
+# rides to a place. A pinwheel spins in the wind when tapped; two cars drive to and fro and honk.
 #   python3 tools/scenes/busstop.py
+import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import anchored, stretched, write_scene  # noqa: E402
+from scenekit import ROOT, anchored, size, write_scene  # noqa: E402
 
 HOUSE_INDEX = 6
 FARM_YARD_INDEX = 3
@@ -13,29 +16,164 @@ BARN_INDEX = 4
 SHOP_INDEX = 7
 MENU_INDEX = 0
 
+CONTROLLER = "BusStop"
+# Where a called bus stops: in front of the shelter, on the far lane.
+BUS_STOP_AT = [300, -245]
+BUS_START_X = 1800   # off screen on the right even at 21:9
+BUS_GONE_X = -1800
+WHEELS = [[-230, -115], [230, -115]]
 
-def travel(name, sprite, pos, size, index):
-    return {"name": name, "position": pos, "size": size, "components": [
-        {"type": "Image", "sprite": sprite},
-        {"type": "Button", "onClick": [{"target": "Canvas/" + name, "operation": "LoadingScreenActivate",
-                                        "argument": index}]},
-        {"type": "LoadScene"}]}
 
+def picture(name, sprite, pos, raycast=False, scale=None, children=(), components=()):
+    o = {"name": name, "position": pos, "size": size(sprite),
+         "components": [{"type": "Image", "sprite": sprite, "raycastTarget": raycast}] + list(components),
+         "children": list(children)}
+    if scale:
+        o["scale"] = scale
+    return o
+
+
+def button(name, sprite, pos, target, operation, argument=None, scale=None, children=(), wobble=True):
+    binding = {"target": target, "operation": operation}
+    if argument is not None:
+        binding["argument"] = argument
+    comps = [{"type": "Button", "onClick": [binding]}]
+    if wobble:
+        comps.append({"type": "ButtonEffect"})
+    return picture(name, sprite, pos, raycast=True, scale=scale, children=children, components=comps)
+
+
+def collider_tap(name, pos, area, target, method):
+    """An area that answers a tap (things that drive about are tapped, not pressed as buttons):
+    never picked up, it pulses and sends `method` to `target`."""
+    return {"name": name, "tag": "PickingSpot", "position": pos, "size": area, "components": [
+        {"type": "BoxCollider2D", "size": area, "isTrigger": True},
+        {"type": "MyButton", "targetObject": target, "methodName": method}]}
+
+
+def bus(colour):
+    name = colour + "Bus"
+    wheels = [picture(f"Wheel{i + 1}", "BusWheel", pos) for i, pos in enumerate(WHEELS)]
+    return {"name": name, "active": False, "position": [BUS_START_X, BUS_STOP_AT[1]], "size": size("Bus" + colour),
+            "components": [
+                {"type": "Image", "sprite": "Bus" + colour},
+                # Moved by its clip: a kinematic body carries its tap area along.
+                {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
+                {"type": "Animation", "clips": ["BusArrive", "BusLeave"], "clip": "BusArrive",
+                 "playAutomatically": True},
+                {"type": "RotateBusTyres", "tyres": [f"Canvas/Buses/{name}/{w['name']}" for w in wheels]}],
+            "children": wheels + [collider_tap("Door", [0, 0], [700, 300], CONTROLLER, "DoorClicked")]}
+
+
+def car(name, sprite, x, y, heading_left, speed):
+    # The car pictures face left, as the moving object does at a positive x scale.
+    path = f"Canvas/Cars/{name}"
+    wheel_y = -62
+    sign = 1 if heading_left else -1
+    return {"name": name, "position": [x, y], "scale": [sign, 1, 1], "size": [420, 180], "components": [
+        {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
+        {"type": "AudioSource", "clip": "BusArrival", "playOnAwake": False, "volume": 0.6},
+        {"type": "MoveLeftRight", "Left_X_Pos": -1500, "Right_X_Pos": 1500, "tempScale": sign, "MovingSpeed": speed,
+         "left": heading_left, "right": not heading_left, "isStart": True,
+         "tyre1": f"{path}/Wheel1", "tyre2": f"{path}/Wheel2", "Smoke": f"{path}/Smoke", "carHorn": path}],
+        "children": [
+            {"name": "Smoke", "position": [205, -40], "components": [{
+                "type": "ParticleSystem", "playOnAwake": False, "sprite": "Smoke", "rateOverTime": 4,
+                "startLifetime": 1.2, "startSpeed": 60, "direction": 10, "spreadAngle": 20, "startSize": 40,
+                "endSize": 90, "startColor": [1, 1, 1, 0.7], "endColor": [1, 1, 1, 0], "gravity": [0, 20]}]},
+            {"name": "Body", "tag": "PickingSpot", "size": size(sprite), "components": [
+                {"type": "Image", "sprite": sprite, "raycastTarget": False},
+                {"type": "BoxCollider2D", "size": [400, 170], "isTrigger": True},
+                {"type": "MyButton", "targetObject": path, "methodName": "PlayCarHorn"}]},
+            {"name": "Wheel1", "position": [-120, wheel_y], "scale": [0.75, 0.75, 1], "size": size("BusWheel"),
+             "components": [{"type": "Image", "sprite": "BusWheel", "raycastTarget": False}]},
+            {"name": "Wheel2", "position": [125, wheel_y], "scale": [0.75, 0.75, 1], "size": size("BusWheel"),
+             "components": [{"type": "Image", "sprite": "BusWheel", "raycastTarget": False}]}]}
+
+
+def place_button(name, pos, index):
+    return button(name, name, pos, CONTROLLER, "RideTo", index, scale=[0.72, 0.72, 1])
+
+
+def places_panel():
+    # Over the standing bus: the five places to ride to, and a way to stay.
+    return {"name": "Places", "position": [0, 0], "size": [1920, 1080], "components": [
+        {"type": "Image", "color": [0.16, 0.11, 0.07, 0.45]}], "children": [
+        picture("Board", "PanelBg", [0, 40], scale=[1.3, 0.95, 1]),
+        place_button("PlaceHouse", [-440, 150], HOUSE_INDEX),
+        place_button("PlaceFarmYard", [0, 150], FARM_YARD_INDEX),
+        place_button("PlaceBarn", [440, 150], BARN_INDEX),
+        place_button("PlaceHoneyShed", [-220, -160], HONEY_SHED_INDEX),
+        place_button("PlaceShop", [220, -160], SHOP_INDEX),
+        button("CloseBtn", "CloseButton", [560, 330], CONTROLLER, "ClosePlaces", wobble=False)]}
+
+
+def clip(length, keys, events):
+    return {"length": length, "wrap": "once",
+            "tracks": [{"path": "", "property": "position",
+                        "keys": [{"time": t, "value": [x, BUS_STOP_AT[1]]} for t, x in keys]}],
+            "events": events}
+
+
+def arrive_clip():
+    # Fast along the road, slowing to a stop at the shelter.
+    keys = [(0, BUS_START_X), (1.4, 780), (2.2, 440), (2.8, 325), (3.2, BUS_STOP_AT[0])]
+    return clip(3.2, keys, [{"time": 0, "operation": "RotateTyre", "argument": 1},
+                            {"time": 3.2, "operation": "RotateTyre", "argument": 0}])
+
+
+def leave_clip():
+    keys = [(0, BUS_STOP_AT[0]), (0.7, 140), (2.0, BUS_GONE_X)]
+    return clip(2.0, keys, [{"time": 0, "operation": "RotateTyre", "argument": 1},
+                            {"time": 2.0, "operation": "AnimationCompleted"}])
+
+
+# Tapping a shape brings it to the middle; the middle one wobbles.
+shapes = [picture(c, "Shape" + c, [x, 0], raycast=True, scale=[k, k, 0], components=[
+    {"type": "Button", "onClick": [{"target": CONTROLLER, "operation": "ShapeClicked", "argument": c}]},
+    {"type": "ButtonEffect"}]) for c, x, k in [("Purple", -200, 0.7), ("Yellow", 0, 1.0), ("Red", 200, 0.7)]]
 
 scene = {"name": "busstop", "objects": [
     {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
     {"name": "AudioManager", "prefab": "SoundService"},
+    {"name": CONTROLLER, "components": [
+        {"type": "SelectionScene", "windFan": "Canvas/Pinwheel/Blades", "shapesParent": "Canvas/Carousel/Shapes",
+         "buses": ["Canvas/Buses/PurpleBus", "Canvas/Buses/YellowBus", "Canvas/Buses/RedBus"]},
+        {"type": "BusRide", "placesPanel": "Canvas/Places"}]},
     {"name": "Canvas", "size": [1920, 1080], "components": [{"type": "Canvas"}], "children": [
-        stretched({"name": "Background", "position": [0, 0], "size": [1920, 1080],
-                   "components": [{"type": "Image", "sprite": "BusStopBg", "raycastTarget": False}]}),
-        travel("PlaceHouse", "PlaceHouse", [-380, 110], [420.0, 420.0], HOUSE_INDEX),
-        # The farm yard between the house and the barn.
-        travel("PlaceFarmYard", "PlaceFarmYard", [0, 110], [300.0, 300.0], FARM_YARD_INDEX),
-        # The honey shed and the shop, side by side along the pavement.
-        travel("PlaceBarn", "PlaceBarn", [380, 110], [420.0, 420.0], BARN_INDEX),
-        travel("PlaceHoneyShed", "PlaceHoneyShed", [-170, -350], [300.0, 300.0], HONEY_SHED_INDEX),
-        travel("PlaceShop", "PlaceShop", [170, -350], [300.0, 300.0], SHOP_INDEX),
-        anchored(travel("HomeButton", "HomeButton", [-840, 420], [160.0, 160.0], MENU_INDEX), "top-left")]}]}
+        # Drawn at its own size, wide enough for 21:9; narrower screens see its middle.
+        {"name": "Background", "position": [0, 0], "size": size("BusStopBg"),
+         "components": [{"type": "Image", "sprite": "BusStopBg", "raycastTarget": False}]},
+        # The pinwheel by the houses: tap it and it spins up, tap again and it coasts to a stop.
+        {"name": "Pinwheel", "position": [-560, -120], "size": [40, 420], "children": [
+            picture("Pole", "PinwheelPole", [0, 0]),
+            button("Blades", "Pinwheel", [0, 200], CONTROLLER, "FanBtnClicked", wobble=False)]},
+        # The colours: previous, three shapes (the middle one is the bus to call), next, call.
+        {"name": "Carousel", "position": [0, 280], "scale": [0.8, 0.8, 1], "size": [980, 300], "children": [
+            picture("Board", "CarouselBoard", [0, 0]),
+            {"name": "Shapes", "position": [0, 0], "size": [600, 240], "children": shapes},
+            button("PreviousBtn", "ArrowNext", [-390, 0], CONTROLLER, "NextPreviousBtnClicked", False,
+                   scale=[-1, 1, 1]),
+            button("NextBtn", "ArrowNext", [390, 0], CONTROLLER, "NextPreviousBtnClicked", True)]},
+        button("CallBusBtn", "CallBusButton", [560, 280], CONTROLLER, "CallBus", scale=[0.9, 0.9, 1]),
+        {"name": "Buses", "position": [0, 0], "size": [1920, 1080],
+         "children": [bus("Purple"), bus("Yellow"), bus("Red")]},
+        {"name": "Cars", "position": [0, 0], "size": [1920, 1080], "children": [
+            car("BlueCar", "CarBlue", -300, -410, True, 260),
+            car("GreenCar", "CarGreen", 1100, -440, False, 330)]},
+        places_panel(),
+        anchored(button("HomeButton", "HomeButton", [-840, 420], "Canvas/HomeButton", "LoadingScreenActivate",
+                        MENU_INDEX, wobble=False), "top-left")]}]}
+# The home button goes through the loading screen like every travel button.
+scene["objects"][3]["children"][-1]["components"].append({"type": "LoadScene"})
+
+
+def write_clip(name, data):
+    with open(os.path.join(ROOT, "assets", "clips", name + ".json"), "w") as f:
+        f.write(json.dumps(data, indent=1) + "\n")
+
 
 if __name__ == "__main__":
+    write_clip("BusArrive", arrive_clip())
+    write_clip("BusLeave", leave_clip())
     print("wrote", write_scene("busstop", scene))

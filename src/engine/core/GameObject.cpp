@@ -45,4 +45,14 @@ int GameObject::SendMessage(std::string_view operation, const Value& arg) {
     return taken;
 }
 
+bool GameObject::IsA(const Component& c, const void* tag, bool (*test)(const Component&)) {
+    const TypeInfo* type = c.type_;
+    if (!type) return test(c);
+    for (const auto& [t, yes] : type->isA)
+        if (t == tag) return yes;
+    const bool yes = test(c);
+    type->isA.emplace_back(tag, yes);
+    return yes;
+}
+
 }  // namespace clover

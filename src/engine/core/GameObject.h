@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +48,17 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            // Whether a component type is a T is worked out once per type and kept with it.
+            for (auto& c : components_)
+                if (IsA(*c, TypeTag<T>(), [](const Component& x) {
+                        return dynamic_cast<const T*>(&x) != nullptr;
+                    }))
+                    return static_cast<T*>(c.get());
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>
@@ -86,6 +96,12 @@ public:
     Ref<GameObject> ref() { return Ref<GameObject>(this); }
 
 private:
+    template <class T>
+    static const void* TypeTag() {
+        static const char tag = 0;
+        return &tag;
+    }
+    static bool IsA(const Component& c, const void* tag, bool (*test)(const Component&));
     friend class World;
     friend class Transform;
     friend class SceneLoader;

@@ -51,22 +51,27 @@ void Transform::Changed() {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;  // the same value is no change: nothing to redo or redraw
     localPosition_ = p;
     Changed();
 }
 void Transform::SetLocalEulerAngles(Vec3 e) {
+    if (e == localEuler_) return;  // the same value is no change: nothing to redo or redraw
     localEuler_ = e;
     Changed();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;  // the same value is no change: nothing to redo or redraw
     localScale_ = s;
     Changed();
 }
 void Transform::SetSizeDelta(Vec2 s) {
+    if (s == size_) return;  // the same value is no change: nothing to redo or redraw
     size_ = s;
     ++version_;
 }
 void Transform::SetPivot(Vec2 p) {
+    if (p == pivot_) return;  // the same value is no change: nothing to redo or redraw
     pivot_ = p;
     ++version_;
 }

@@ -62,6 +62,8 @@ struct TypeInfo {
     // Which trigger and collision callbacks the type overrides (bits of ContactHook); physics
     // calls no others on it.
     uint8_t contactHooks = 0xff;
+    // GameObject::GetComponent's answers: whether this type is a given one (by its tag).
+    mutable std::vector<std::pair<const void*, bool>> isA;
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;

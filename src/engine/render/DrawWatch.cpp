@@ -45,44 +45,56 @@ struct Signer {
     }
 };
 
-void SignTree(const World& world, const Transform& t, Signer& s) {
+// Signs the subtree of `t` into `s`; false (and nothing signed) when nothing in it draws, so that
+// what moves unseen (a hidden picture's holder, an empty helper) costs no picture.
+bool SignTree(const World& world, const Transform& t, Signer& s) {
     const GameObject& object = t.gameObject();
-    if (!object.activeSelf() || object.destroyPending()) return;
-    s.Add(&t);
-    s.Add(static_cast<uint64_t>(t.version()));
+    if (!object.activeSelf() || object.destroyPending()) return false;
+    Signer mine;
+    bool draws = false;
     for (const auto& c : object.components()) {
         const Component* comp = c.get();
         if (const auto* image = dynamic_cast<const Image*>(comp)) {
-            s.Add(static_cast<uint64_t>(image->enabled()));
             if (!image->enabled()) continue;
-            s.Add(std::string_view(image->sprite.name));
-            s.Add(image->color);
-            s.Add(static_cast<uint64_t>(image->imageType) << 8 |
-                  static_cast<uint64_t>(image->fillMethod) << 4 |
-                  static_cast<uint64_t>(image->fillClockwise) << 1 |
-                  static_cast<uint64_t>(image->preserveAspect));
-            s.Add(static_cast<uint64_t>(image->fillOrigin));
-            s.Add(image->fillAmount);
+            draws = draws || image->color.a > 0;
+            mine.Add(std::string_view(image->sprite.name));
+            mine.Add(image->color);
+            mine.Add(static_cast<uint64_t>(image->imageType) << 8 |
+                     static_cast<uint64_t>(image->fillMethod) << 4 |
+                     static_cast<uint64_t>(image->fillClockwise) << 1 |
+                     static_cast<uint64_t>(image->preserveAspect));
+            mine.Add(static_cast<uint64_t>(image->fillOrigin));
+            mine.Add(image->fillAmount);
         } else if (const auto* text = dynamic_cast<const Text*>(comp)) {
-            s.Add(static_cast<uint64_t>(text->enabled()));
             if (!text->enabled()) continue;
-            s.Add(std::string_view(text->text));
-            s.Add(static_cast<uint64_t>(text->fontSize));
-            s.Add(text->color);
-            s.Add(static_cast<uint64_t>(text->alignment));
-            s.Add(std::string_view(text->font.name));
+            draws = true;
+            mine.Add(std::string_view(text->text));
+            mine.Add(static_cast<uint64_t>(text->fontSize));
+            mine.Add(text->color);
+            mine.Add(static_cast<uint64_t>(text->alignment));
+            mine.Add(std::string_view(text->font.name));
         } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
-            s.Add(static_cast<uint64_t>(ps->enabled()));
             // Live particles move every frame.
-            if (ps->enabled() && !ps->Particles().empty())
-                s.Add(static_cast<uint64_t>(world.time().frameCount()));
+            if (!ps->enabled() || ps->Particles().empty()) continue;
+            draws = true;
+            mine.Add(static_cast<uint64_t>(world.time().frameCount()));
         } else if (dynamic_cast<const ScrollRect*>(comp) || dynamic_cast<const Canvas*>(comp)) {
-            s.Add(static_cast<uint64_t>(comp->enabled()));
+            mine.Add(static_cast<uint64_t>(comp->enabled()));
             if (const auto* canvas = dynamic_cast<const Canvas*>(comp))
-                s.Add(static_cast<uint64_t>(canvas->sortingOrder));
+                mine.Add(static_cast<uint64_t>(canvas->sortingOrder));
         }
     }
-    for (const Transform* child : t.children()) SignTree(world, *child, s);
+    for (const Transform* child : t.children()) {
+        Signer below;
+        if (!SignTree(world, *child, below)) continue;
+        draws = true;
+        mine.Add(below.h);
+    }
+    if (!draws) return false;
+    s.Add(&t);
+    s.Add(static_cast<uint64_t>(t.version()));
+    s.Add(mine.h);
+    return true;
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 // Knows whether the picture of a world would differ from the last one drawn, so that a window can
 // skip drawing and presenting frames in which nothing a child could see changed.
 //
-// It signs what the drawing reads, in drawing order: every active object's identity and its
-// transform's version (a later change of any ancestor shows as that ancestor's version, a new
-// parent or sibling order as a new sequence), the enabled flags and drawn fields of its images,
-// texts and scroll views, a particle system with live particles (always changed), the main
-// camera's place, size and background, the ad card and banners on show, and the output's size.
+// It signs what the drawing reads, in drawing order: for every active object that draws something
+// itself or below it, its identity and its transform's version (a later change of any ancestor
+// shows as that ancestor's version, a new parent or sibling order as a new sequence), the drawn
+// fields of its shown images and texts, a particle system with live particles (always changed),
+// the main camera's place, size and background, the ad card and banners on show, and the output's
+// size. What draws nothing (hidden pictures, empty helpers) may change unseen.
 // Components never report anything; a tween or clip changes what it touches and so is seen.
 //
 //   DrawWatch watch;

@@ -87,6 +87,11 @@ TEST(DrawWatch, AStillSceneDrawsOnceAndEveryChangeDrawsOnceMore) {
         EXPECT_EQ(DrawnFrames(w, watch, 5), 1) << k.what;
     }
 
+    // What draws nothing changes unseen: a hidden picture moving, an empty helper turning.
+    w.Obj("Canvas/Room/Apple").transform().SetLocalPosition(Vec3{40, 0, 0});
+    w.Obj("Canvas/Room/Apple").GetComponent<Image>()->color.r = 0.5f;
+    EXPECT_EQ(DrawnFrames(w, watch, 5), 0) << "a hidden picture";
+
     // The window resized, or exposed.
     EXPECT_EQ(DrawnFrames(w, watch, 3, 1024, 768), 1) << "resized";
     watch.Invalidate();

@@ -1,0 +1,47 @@
+#pragma once
+// The bus stop: a carousel of three coloured shapes stepped through with next and previous (the
+// middle one is the chosen colour, drawn full size, the others at 0.7), a call button that brings
+// the bus of that colour (one bus at a time), and a wind fan that spins up and coasts down.
+//
+// The fan's turn is a step of `fanSpeed` degrees per frame at 60 frames a second (so it turns as
+// fast at 120 Hz): it grows by one degree a frame for every second the fan is on, to a little past
+// -5, and shrinks back at the same rate once it is off.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace clover {
+
+class SelectionScene : public Component {
+  public:
+    Ref<GameObject> windFan;
+    Ref<GameObject> shapesParent;        // exactly three children named "Purple", "Yellow", "Red"
+    std::vector<Ref<GameObject>> buses;  // 0 purple, 1 yellow, 2 red; inactive at start
+
+    static constexpr float kFullSpeed = -5;  // degrees per frame
+    static constexpr float kSideScale = 0.7f;
+
+    static void Describe(TypeBuilder<SelectionScene>& b);
+
+    void Update() override;
+
+    void FanBtnClicked();
+    void NextPreviousBtnClicked(bool next);
+    void CallBus();
+    // A tap on a shape itself: a side one comes to the middle (as next or previous would bring
+    // it), the middle one only answers with a click.
+    void ShapeClicked(std::string colour);
+
+    bool rotateFan() const { return rotateFan_; }
+    float fanSpeed() const { return fanSpeed_; }
+
+  private:
+    bool rotateFan_ = false;
+    float fanSpeed_ = 0;
+};
+
+}  // namespace clover
