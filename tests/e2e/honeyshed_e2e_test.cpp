@@ -44,3 +44,37 @@ TEST(HoneyShedE2E, TheWeighingMachineCountsUpToTheWeightOfWhatIsOnIt) {
     EXPECT_NEAR(Object(weigh, "Canvas/WeighingMachine/Jar")["position"][1].get<float>(), 0.0f,
                 0.05f);
 }
+
+namespace {
+bool Playing(const Json& dump, const std::string& sound) {
+    for (const Json& s : dump["sounds"]["playing"])
+        if (s == sound) return true;
+    return false;
+}
+}  // namespace
+
+TEST(HoneyShedE2E, TheCrabScuttlesAndSingsWhileTappedOnAndLeavesNoSoundBehind) {
+    auto dumps = Play("honeyshed", "honeyshed_crab",
+                      {"crab-walking.json", "crab-singing.json", "crab-quiet.json",
+                       "crab-left.json", "crab-back.json"});
+    const Json& walking = Object(dumps["crab-walking.json"], "Canvas/Crab");
+    const float x = walking["localPosition"][0].get<float>();
+    EXPECT_NE(x, 530.0f) << "scuttling from the start";
+    EXPECT_GE(x, 425.0f);
+    EXPECT_LE(x, 625.0f);
+    EXPECT_FALSE(Playing(dumps["crab-walking.json"], "Crab"));
+
+    EXPECT_TRUE(Playing(dumps["crab-singing.json"], "Crab"));
+    EXPECT_FALSE(Playing(dumps["crab-quiet.json"], "Crab"));
+    EXPECT_EQ(Requests(dumps["crab-quiet.json"], "Stop", "Crab"), 1);
+
+    // Switched on as the child left: the song ends with the shed, the tap on the loading screen
+    // finds nothing, and no error is written (Play checks the log).
+    const Json& left = dumps["crab-left.json"];
+    EXPECT_EQ(left["scene"], "busstop");
+    EXPECT_FALSE(Playing(left, "Crab"));
+
+    const Json& back = dumps["crab-back.json"];
+    EXPECT_EQ(back["scene"], "honeyshed");
+    EXPECT_TRUE(Playing(back, "Crab")) << "the first tap after coming back starts the song";
+}

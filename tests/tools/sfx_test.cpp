@@ -88,7 +88,7 @@ TEST(SfxWav, HeaderDescribesSixteenBitMonoPcm) {
     EXPECT_EQ(static_cast<int16_t>(Read16(b, 50)), 32767) << "out-of-range samples are clamped";
 }
 
-TEST(SfxRecipes, EveryNamedSoundAndTheMusicHasARecipe) {
+TEST(SfxRecipes, EveryNamedSoundTheMusicAndTheCrabHaveARecipe) {
     const std::set<std::string> wanted = {"BackingMachine",
                                           "BakingMachinButton",
                                           "BathroomDoorClose",
@@ -136,7 +136,9 @@ TEST(SfxRecipes, EveryNamedSoundAndTheMusicHasARecipe) {
                                           "Trimmer",
                                           "Water",
                                           "Well",
-                                          "Music"};
+                                          "Music",
+                                          // played on the crab's own audio source
+                                          "Crab"};
     std::set<std::string> found;
     for (const fs::path& file : AllRecipes()) found.insert(file.stem().string());
     for (const std::string& name : wanted)

@@ -103,6 +103,20 @@ weigh_button = anchored({"name": "WeighButton", "position": [SCALE[0] + 230, -33
                                                                         "operation": "Weighting"}]},
                                         {"type": "ButtonEffect"}]}, "bottom")
 
+# ---- The pond at the garden's foot and its crab, scuttling to and fro on the near shore; a tap
+# starts its scuttling song and another stops it.
+POND = [520, -120]
+CRAB = [530, -170]
+pond = deco("Pond", "Pond", POND)
+cw, ch = size("Crab")
+crab = {"name": "Crab", "position": CRAB, "components": [
+    {"type": "AudioSource", "clip": "Crab", "loop": True, "playOnAwake": False, "volume": 0.8},
+    {"type": "MoveLeftRight", "Left_X_Pos": 430, "Right_X_Pos": 620, "tempScale": 1, "MovingSpeed": 110,
+     "isStart": True, "carHorn": f"{C}/Crab"}],
+    "children": [{"name": "Body", "tag": "PickingSpot", "size": [cw, ch], "components": [
+        image("Crab", raycastTarget=False), {"type": "BoxCollider2D", "size": [cw, ch], "isTrigger": True},
+        {"type": "MyButton", "targetObject": f"{C}/Crab", "methodName": "PlayCrabSound"}]}]}
+
 free = [jar([-560, -400]), item("Apple", "Apple", [530, -440]), item("Grapes", "Grapes", [645, -390])]
 items = {"name": "Items", "size": [1920, 1080], "children": free}
 
@@ -118,7 +132,7 @@ scene = {"name": "honeyshed", "objects": [
          "honeyParticles": f"{C}/HoneyStream", "honeyJar": f"{C}/JarHolder",
          "flowerSprite": "BeeFlower", "fruiteSprite": "BeeFruit"}]},
     canvas([stretched(deco("Background", "HoneyShedBg", [0, 0])),
-            garden, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
+            garden, pond, crab, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
             items, bees,
             {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}]),
 ]}

@@ -52,6 +52,34 @@ def fx(name, pos, sprite, **kw):
     return {"name": name, "position": pos, "components": [p]}
 
 
+def aquarium(x, bottom):
+    """A fish tank standing with its foot at `bottom`: fish swim to and fro in it, each tap on a
+    fish sends it zipping about for a while, bubbles rise, and a tap on the glass puffs a cloud of
+    them. The biggest fish swims in front, so where fish cross a tap finds it."""
+    w, h = size("Aquarium")
+    path = f"{HOME}/Aquarium"
+    bubbles = dict(sprite="Bubble", startSpeed=45, direction=90, spreadAngle=8, startLifetime=2.2, startSize=16,
+                   endSize=24, startColor=[1, 1, 1, 0.9], endColor=[1, 1, 1, 0.2])
+    fish = []
+    for i, (sprite, y, k, speed, start) in enumerate([("FishOrange", 28, 0.8, 70, -40), ("FishBlue", -14, 0.7, 50, 60),
+                                                       ("FishPink", 6, 0.55, 90, 10)]):
+        fw, fh = size(sprite)
+        bound = (w / 2 - 24) - fw * k / 2
+        fish.append({"name": f"Fish{i}", "position": [start, y], "components": [
+            {"type": "MoveLeftRight", "Left_X_Pos": -bound, "Right_X_Pos": bound, "tempScale": 1, "MovingSpeed": speed,
+             "isStart": True}],
+            "children": [tappable(sized("Body", sprite, [0, 0], k), f"{path}/Fish{i}", "AquraimClicked")]})
+    glass = sized("Glass", "AquariumGlass", [0, 0])
+    return tappable({"name": "Aquarium", "position": [x, bottom + h / 2], "size": [w, h],
+                     "components": [image("Aquarium", raycastTarget=False)],
+                     "children": [
+                         fx("Bubbles", [-80, -40], playOnAwake=True, rateOverTime=2.5, **bubbles),
+                         fx("MoreBubbles", [100, -40], playOnAwake=True, rateOverTime=1.5, **bubbles),
+                         fx("BubbleBurst", [0, -40], looping=False, duration=0.3, rateOverTime=0, burstCount=14,
+                            shapeRadius=90, **dict(bubbles, startSpeed=70))] + fish[::-1] + [glass]},
+                    f"{path}/BubbleBurst", "Play", box=[w - 40, h - 40])
+
+
 # ---------------------------------------------------------------- rooms
 living.append(deco("Bedroom", "HouseLivingRoomBg", [-2880, 0]))
 living.append(deco("LivingRoom", "HouseLivingRoomBg", [-960, 0]))
@@ -117,6 +145,7 @@ piano["children"] = [fx("Notes", [0, (215 - 24) * K], "MusicNote", rateOverTime=
                         spreadAngle=70, startSize=70, endSize=40, endColor=[1, 1, 1, 0], gravity=[0, 10])]
 tappable(piano, MANAGER, "PianaoBtnClicked")
 living.append(piano)
+living.append(aquarium(-578, FLOOR + 430 * K - 24))
 
 fire_place = standing("Fireplace", "Fireplace", -170, K)
 fire_place["children"] = [{"name": "Fire", "position": [0, (250 - 340) * K], "children": [

@@ -147,3 +147,33 @@ TEST(MoveLeftRight, SpeedsUpForFiveSecondsAfterTheLastTapAndTurnsOnDemand) {
     EXPECT_TRUE(r.car().right);
     EXPECT_EQ(r.t().localScale().x, -1) << "turns while standing still";
 }
+
+TEST(MoveLeftRight, AFishTurnedBackAtABoundTurnsAgainAtOnceAndSwimsOnInside) {
+    Ride r(Vehicle("Fish", 300, 1), "Fish");
+    r.car().ChangeDirection();  // facing right, at the right bound
+    r.car().StartCar();
+    r.w.Frames(1);
+    ASSERT_TRUE(r.car().left) << "turned at the bound";
+    r.car().ChangeDirection();  // the child turns it back into the glass
+    EXPECT_TRUE(r.car().right);
+    r.w.Frames(1);
+    EXPECT_TRUE(r.car().left) << "turns at once, not a frame's travel past the bound";
+    EXPECT_EQ(r.t().localScale().x, 1);
+    float x = r.t().localPosition().x;
+    EXPECT_LE(x, 300);
+    r.w.Frames(30);
+    EXPECT_NEAR(r.t().localPosition().x, x - 150, 1) << "swims on, away from the bound";
+
+    // Tapped again while fast: still base + 200, still between the bounds, five seconds from the
+    // latest tap.
+    r.car().AquraimClicked();
+    r.w.Seconds(1.0f);
+    r.car().AquraimClicked();
+    EXPECT_EQ(r.car().MovingSpeed, 500);
+    r.w.Seconds(4.0f);
+    EXPECT_GE(r.t().localPosition().x, -310);
+    EXPECT_LE(r.t().localPosition().x, 310);
+    EXPECT_EQ(r.car().MovingSpeed, 500);
+    r.w.Seconds(1.1f);
+    EXPECT_EQ(r.car().MovingSpeed, 300);
+}
