@@ -44,6 +44,13 @@ void FaceFlight(Transform& bee, bool out) {
 
 }  // namespace
 
+void HoneyShedController::Start() {
+    for (const Ref<GameObject>& b : bees) {
+        // Only the active flag is kept for a bee; its place and facing come from the scene.
+        if (GameObject* bee = b.Get()) bee->SetActive(false);
+    }
+}
+
 float HoneyShedController::Level() const {
     const Image* bar = honeyFillbar.Get();
     return bar ? bar->fillAmount : 0.0f;

@@ -40,6 +40,9 @@ class HoneyShedController : public Component {
 
     static void Describe(TypeBuilder<HoneyShedController>& b);
 
+    // Every bee starts at home: a shed put back as the child left it never shows one in mid-air.
+    void Start() override;
+
     void ShedClicked();
     void ShedTapClicked();
 
