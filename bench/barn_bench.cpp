@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/EngineTypes.h"
+#include "GameWorld.h"
+
 #include "engine/core/World.h"
-#include "game/GameTypes.h"
 #include "items/GroundDetect.h"
 #include "locations/barn/BarnIndoor.h"
 
@@ -14,14 +14,7 @@ using namespace clover;
 namespace {
 
 std::unique_ptr<World> MakeWorld() {
-    Project p;
-    std::string error;
-    Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error);
-    auto w = std::make_unique<World>(p, Assets(CLOVER_ASSETS_DIR, CLOVER_SOUND_DIR));
-    RegisterEngineTypes(w->types());
-    RegisterGameTypes(w->types());
-    InstallEngineServices(*w);
-    return w;
+    return bench::MakeGameWorld();
 }
 
 const char* kContent = "Canvas/Scroll View/Content";

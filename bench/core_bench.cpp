@@ -11,12 +11,14 @@ using namespace clover;
 namespace {
 
 class Idle : public Component {
-public:
+  public:
     int counter = 0;
     float speed = 1;
     std::string label;
     static void Describe(TypeBuilder<Idle>& b) {
-        b.Field("counter", &Idle::counter).Field("speed", &Idle::speed).Field("label", &Idle::label);
+        b.Field("counter", &Idle::counter)
+            .Field("speed", &Idle::speed)
+            .Field("label", &Idle::label);
     }
 };
 
@@ -36,7 +38,9 @@ Json SceneOf(int objects, int componentsEach) {
         Json comps = Json::array();
         for (int c = 0; c < componentsEach; ++c)
             comps.push_back({{"type", "Idle"}, {"counter", c}, {"speed", 1.5}, {"label", "x"}});
-        list.push_back({{"name", "Obj" + std::to_string(i)}, {"position", {i, i * 0.5}}, {"components", comps}});
+        list.push_back({{"name", "Obj" + std::to_string(i)},
+                        {"position", {i, i * 0.5}},
+                        {"components", comps}});
     }
     return {{"objects", {{{"name", "Root"}, {"children", list}}}}};
 }

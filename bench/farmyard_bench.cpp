@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/EngineTypes.h"
+#include "GameWorld.h"
+
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/ui/Image.h"
-#include "game/GameTypes.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
 #include "locations/farm/FarmingView.h"
@@ -21,14 +21,7 @@ using namespace clover;
 namespace {
 
 std::unique_ptr<World> MakeWorld() {
-    Project p;
-    std::string error;
-    Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error);
-    auto w = std::make_unique<World>(p, Assets(CLOVER_ASSETS_DIR, CLOVER_SOUND_DIR));
-    RegisterEngineTypes(w->types());
-    RegisterGameTypes(w->types());
-    InstallEngineServices(*w);
-    return w;
+    return bench::MakeGameWorld();
 }
 
 const std::string kContent = "Canvas/Scroll View/Content";

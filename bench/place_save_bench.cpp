@@ -4,12 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "GameWorld.h"
+
 #include <filesystem>
 
-#include "engine/EngineTypes.h"
 #include "engine/core/World.h"
 #include "engine/save/PlaceSave.h"
-#include "game/GameTypes.h"
 #include "game/PlaceKeeping.h"
 #include "items/GroundDetect.h"
 
@@ -18,14 +18,7 @@ using namespace clover;
 namespace {
 
 std::unique_ptr<World> MakeWorld() {
-    Project p;
-    std::string error;
-    Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error);
-    auto w = std::make_unique<World>(p, Assets(CLOVER_ASSETS_DIR, CLOVER_SOUND_DIR));
-    RegisterEngineTypes(w->types());
-    RegisterGameTypes(w->types());
-    InstallEngineServices(*w);
-    return w;
+    return bench::MakeGameWorld();
 }
 
 // A child's afternoon: every free item moved a little and every picture's colour touched, so the

@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/EngineTypes.h"
+#include "GameWorld.h"
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
-#include "game/GameTypes.h"
 #include "locations/barn/HoneyShedController.h"
 #include "locations/barn/WeightMachine.h"
 #include "locations/town/BreadMaker.h"
@@ -18,13 +18,7 @@ using namespace clover;
 namespace {
 
 std::unique_ptr<World> MakeWorld(const char* scene, benchmark::State& state) {
-    Project p;
-    std::string error;
-    Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error);
-    auto w = std::make_unique<World>(p, Assets(CLOVER_ASSETS_DIR, CLOVER_SOUND_DIR));
-    RegisterEngineTypes(w->types());
-    RegisterGameTypes(w->types());
-    InstallEngineServices(*w);
+    auto w = bench::MakeGameWorld();
     w->log().SetTraceOn(false);
     if (!w->LoadSceneNow(scene).ok) state.SkipWithError("the scene did not load");
     for (int i = 0; i < 60; ++i) w->Frame(1.0f / 60);

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenLayout.h"
+#include "widgets/MyButton.h"
 
 using namespace clover;
 using namespace clover::test;
@@ -105,6 +106,59 @@ TEST(ScreenShapes, TheSplashMenuAndLoadingScreenFillTheScreenAndKeepTheirFarmWho
             EXPECT_GE(farm.position().x - halfWidth, screen.min.x - 0.01f);
             if (group) {
                 EXPECT_NEAR(farm.position().y, screen.min.y, 0.01f) << "on the bottom edge";
+            }
+        }
+    }
+}
+
+// What a place shows as it opens, at every shape: no control (a button or a tappable picture) is
+// cut by the screen's edge (a scrolling place shows some wholly and the rest wholly off), and none
+// lies under the travel buttons. Places whose controls all stand still.
+TEST(ScreenShapes, TheShopAndHoneyShedOpenWithTheirControlsWholeAndClearOfTheTravelButtons) {
+    const Vec2 shapes[] = {{1024, 768}, {1920, 1080}, {2340, 1080}, {2560, 1080}};
+    for (const std::string scene : {"shop", "honeyshed"}) {
+        for (Vec2 shape : shapes) {
+            TestWorld w;
+            w->log().SetTraceOn(false);
+            w->GetService<Input>()->SetScreenSize(shape);
+            ASSERT_TRUE(w->LoadSceneNow(scene).ok) << scene;
+            w.Frames(2);
+            const UiRect screen = w->GetService<ScreenLayout>()->SafeArea();
+            struct Control {
+                std::string path;
+                UiRect rect;
+            };
+            std::vector<Control> controls, travel;
+            for (Transform* root : w->roots())
+                Walk(*root, [&](GameObject& o) {
+                    if (!o.activeInHierarchy() ||
+                        !(o.GetComponent<Button>() || o.GetComponent<MyButton>()))
+                        return;
+                    const Image* image = o.GetComponent<Image>();
+                    if (!image || !image->isActiveAndEnabled()) return;
+                    UiRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+                    for (Vec2 c : image->WorldCorners()) {
+                        r.min = {std::min(r.min.x, c.x), std::min(r.min.y, c.y)};
+                        r.max = {std::max(r.max.x, c.x), std::max(r.max.y, c.y)};
+                    }
+                    const bool isTravel = o.name() == "HomeButton" || o.name() == "BusStopButton";
+                    (isTravel ? travel : controls).push_back({w->PathOf(&o), r});
+                });
+            const float slack = 0.01f;
+            auto overlaps = [&](const UiRect& a, const UiRect& b) {
+                return a.min.x < b.max.x - slack && b.min.x < a.max.x - slack &&
+                       a.min.y < b.max.y - slack && b.min.y < a.max.y - slack;
+            };
+            const std::string at = fmt::format(" at {}x{}", shape.x, shape.y);
+            for (const Control& c : controls) {
+                const bool inside =
+                    c.rect.min.x >= screen.min.x - slack && c.rect.max.x <= screen.max.x + slack &&
+                    c.rect.min.y >= screen.min.y - slack && c.rect.max.y <= screen.max.y + slack;
+                EXPECT_TRUE(inside || !overlaps(c.rect, screen))
+                    << scene << " " << c.path << " is cut by the screen's edge" << at;
+                for (const Control& t : travel)
+                    EXPECT_FALSE(overlaps(c.rect, t.rect))
+                        << scene << " " << c.path << " lies under " << t.path << at;
             }
         }
     }

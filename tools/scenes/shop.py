@@ -20,6 +20,15 @@ JUICES = ["Orange", "Apple", "Grape"]
 JUICE_COLOURS = {"Orange": [1, 0.62, 0.26, 1], "Apple": [0.61, 0.8, 0.4, 1], "Grape": [0.61, 0.42, 0.85, 1]}
 
 
+def left_aligned(view):
+    """The shop opens at its left end, the till wholly in sight, on every screen shape: the
+    content's left edge is anchored to the screen's."""
+    content = view["children"][0]
+    content.setdefault("components", []).append(
+        {"type": "ScreenAnchor", "anchor": [0, 0.5], "anchoredPosition": [WIDTH / 2, 0], "useSafeArea": False})
+    return view
+
+
 def write_json(folder, name, data):
     path = os.path.join(ROOT, "assets", folder, name + ".json")
     with open(path, "w") as f:
@@ -88,7 +97,7 @@ free = []  # the free items, along the floor
 
 # ---- Left screen (content x -1920..0): the till, the bread machine, the cart.
 bin_w, bin_h = size("Bin")
-room.append({"name": "Bin", "tag": "PickingSpot", "position": [60, -360], "size": [bin_w, bin_h],
+room.append({"name": "Bin", "tag": "PickingSpot", "position": [1380, -360], "size": [bin_w, bin_h],
              "components": [image("Bin", raycastTarget=False),
                             {"type": "BoxCollider2D", "size": [170, 200], "isTrigger": True},
                             {"type": "BinColliderHandler"}],
@@ -135,15 +144,20 @@ room.append(cart_ride)
 room.append(tapper("CartUp", "ArrowUp", [RIDE[0] + 300, 40], "CartMovementController", 1))
 room.append(tapper("CartDown", "ArrowDown", [RIDE[0] + 300, -120], "CartMovementController", 0))
 
-# ---- Right screen (content x 0..1920): juice bar, workbench, goods.
-room.append(table("JuiceCounter", "ShopCounter", [520, -330]))
+# ---- Right screen (content x 0..1920): workbench, juice bar, goods.
+# The juice bar stands right of what a screen up to 21:9 shows as the shop opens, so no drum is cut
+# by the edge; the workbench (no buttons of its own) takes the place nearer the middle.
+JUICE_X = 990
+room.append(table("JuiceCounter", "ShopCounter", [JUICE_X, -330]))
+# Low enough that the travel buttons in the screen's top corner never cover a drum.
+DRUM_Y = 110
 drums = []
 for i, juice in enumerate(JUICES):
-    x = 290 + 230 * i
+    x = JUICE_X - 230 + 230 * i
     dw, dh = size(f"JuiceDrum{juice}")
     # The drum's own object is the pouring spot below its tap (a glass held there fills); its
     # barrel is the picture the child taps.
-    drums.append({"name": f"JuiceDrum{juice}", "position": [x, 170], "components": [
+    drums.append({"name": f"JuiceDrum{juice}", "position": [x, DRUM_Y], "components": [
         {"type": "BoxCollider2D", "size": [150, 190], "offset": [0, -245], "isTrigger": True},
         {"type": "JuiceHandler", "myIndex": i}],
         "children": [tapper("Barrel", f"JuiceDrum{juice}", [0, 0], "JuiceDrumClicked", i),
@@ -155,14 +169,14 @@ room += drums
 lw, lh = size("JuiceLayerOrange")
 glasses = []
 for i in range(3):
-    g = item(f"JuiceGlass{i + 1}", "JuiceGlass", [330 + 200 * i, -115],
+    g = item(f"JuiceGlass{i + 1}", "JuiceGlass", [JUICE_X - 190 + 200 * i, -115],
              components=[{"type": "JuiceHandler", "glassJuiceLayers": [f"JuiceLayer{j}" for j in JUICES]}])
     glasses.append(no_shadow(g, {"name": "Juice", "size": [lw, lh], "components": [
         image("JuiceLayerOrange", enabled=False, raycastTarget=False, imageType="Filled", fillMethod="Vertical",
               fillOrigin=0, fillAmount=0)]}))
 free += glasses
 
-BENCH = [1180, -330]
+BENCH = [300, -330]
 bw, bh = size("Workbench")
 bench_spots = []
 for i, dx in enumerate([-150, 150]):
@@ -175,7 +189,7 @@ room += [particles(f"Magic{i + 1}", [BENCH[0] + dx, BENCH[1] + bh / 2 + 60], loo
                    gravity=[0, -200], startSize=40, endSize=6, startColor=[1, 0.95, 0.5, 1],
                    endColor=[0.6, 0.85, 1, 0], rotationSpeed=200, sprite="Spark")
          for i, dx in enumerate([-150, 150])]
-free.append(item("Hammer", "Hammer", [860, -430], extra={"canCutLog": True},
+free.append(item("Hammer", "Hammer", [BENCH[0] + 330, -430], extra={"canCutLog": True},
                  components=[{"type": "Animation", "clips": ["HammerMakeTool"], "clip": "HammerMakeTool",
                               "playAutomatically": False}]))
 
@@ -203,7 +217,7 @@ scene = {"name": "shop", "objects": [
          "breadPrefab": "Loaf", "breadPosition": f"{C}/BreadMachine/BreadPosition",
          "cartPoint": [f"{C}/CartRide/UpperPoint", f"{C}/CartRide/LowerPoint"], "cart": f"{C}/CartRide/Cart",
          "toolPrefabs": "Tool", "juiceParticles": [f"{C}/JuiceDrum{j}/Stream" for j in JUICES]}]},
-    canvas([stretched(scroll_view(WIDTH, room), "Width")]),
+    canvas([stretched(left_aligned(scroll_view(WIDTH, room)), "Width")]),
 ]}
 add_shell_buttons(scene)
 write_scene("shop", scene)

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -51,6 +52,15 @@ void Collider2D::SetDimension(Vec2& field, Vec2 value, const char* what) {
     }
     if (value == field) return;
     field = value;
+    ShapeChanged();
+}
+
+void Collider2D::SetMaterial(Material m) {
+    m.density = std::max(0.0f, m.density);
+    m.friction = std::max(0.0f, m.friction);
+    m.restitution = std::max(0.0f, m.restitution);
+    if (m == material_) return;
+    material_ = m;
     ShapeChanged();
 }
 

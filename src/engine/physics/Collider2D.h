@@ -30,6 +30,16 @@ class Collider2D : public Component {
     void SetTrigger(bool on);
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);
+    // What the surface is made of (scene data: "density", "friction", "restitution").
+    struct Material {
+        float density = 1;      // mass per square world unit
+        float friction = 0.4f;  // 0: ice
+        float restitution = 0;  // bounce: 0 none, 1 all of it
+        bool operator==(const Material&) const = default;
+    };
+    const Material& material() const { return material_; }
+    // Negative values become 0; the fixture is rebuilt (its overlaps go on).
+    void SetMaterial(Material m);
 
     // The body it moves with; nullptr for a static collider.
     Body2D* attachedBody() const;
@@ -55,7 +65,22 @@ class Collider2D : public Component {
              [](T& c, bool v) { c.SetTrigger(v); })
             .template Property<Vec2>(
                 "offset", [](const T& c) { return c.offset(); },
-                [](T& c, Vec2 v) { c.SetOffset(v); });
+                [](T& c, Vec2 v) { c.SetOffset(v); })
+            .template Property<float>(
+                "density", [](const T& c) { return c.material().density; },
+                [](T& c, float v) {
+                    c.SetMaterial({v, c.material().friction, c.material().restitution});
+                })
+            .template Property<float>(
+                "friction", [](const T& c) { return c.material().friction; },
+                [](T& c, float v) {
+                    c.SetMaterial({c.material().density, v, c.material().restitution});
+                })
+            .template Property<float>(
+                "restitution", [](const T& c) { return c.material().restitution; },
+                [](T& c, float v) {
+                    c.SetMaterial({c.material().density, c.material().friction, v});
+                });
     }
 
   private:
@@ -64,6 +89,7 @@ class Collider2D : public Component {
 
     bool isTrigger_ = false;
     Vec2 offset_{};
+    Material material_;
     // Set by Physics2D while the collider takes part.
     uint32_t slot_ = 0xffffffffu;
 };

@@ -405,9 +405,10 @@ void Physics2D::BuildFixture(uint32_t sh) {
     s.shapeMatrix = m;
 
     b2FixtureDef def;
-    def.density = 1;
-    def.friction = 0.4f;
-    def.restitution = 0;
+    const Collider2D::Material& material = s.collider->material();
+    def.density = material.density;
+    def.friction = material.friction;
+    def.restitution = material.restitution;
     def.isSensor = s.trigger;
     def.userData.pointer = sh;
     b2PolygonShape box;
