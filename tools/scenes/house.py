@@ -58,7 +58,7 @@ def aquarium(x, bottom):
     them. The biggest fish swims in front, so where fish cross a tap finds it."""
     w, h = size("Aquarium")
     path = f"{HOME}/Aquarium"
-    bubbles = dict(sprite="Bubble", startSpeed=45, direction=90, spreadAngle=8, startLifetime=2.2, startSize=16,
+    bubbles = dict(sprite="Bubble", startSpeed=45, direction=90, spreadAngle=8, startLifetime=1.9, startSize=16,
                    endSize=24, startColor=[1, 1, 1, 0.9], endColor=[1, 1, 1, 0.2])
     fish = []
     for i, (sprite, y, k, speed, start) in enumerate([("FishOrange", 28, 0.8, 70, -40), ("FishBlue", -14, 0.7, 50, 60),
@@ -76,7 +76,7 @@ def aquarium(x, bottom):
                          fx("Bubbles", [-80, -40], playOnAwake=True, rateOverTime=2.5, **bubbles),
                          fx("MoreBubbles", [100, -40], playOnAwake=True, rateOverTime=1.5, **bubbles),
                          fx("BubbleBurst", [0, -40], looping=False, duration=0.3, rateOverTime=0, burstCount=14,
-                            shapeRadius=90, **dict(bubbles, startSpeed=70))] + fish[::-1] + [glass]},
+                            shapeRadius=90, **dict(bubbles, startSpeed=50, startLifetime=1.8))] + fish[::-1] + [glass]},
                     f"{path}/BubbleBurst", "Play", box=[w - 40, h - 40])
 
 
