@@ -44,7 +44,19 @@ void CharacterController::Start() {
     myAnim = GetComponent<Animation>();
     myRb = GetComponent<Body2D>();
     myCollider = GetComponent<BoxCollider2D>();
-    myScale = transform().localScale();
+    // Seated or asleep, the transform has the spot's scale; the kept one is what it stands up to.
+    if (!sitOnChair) {
+        myScale = transform().localScale();
+        return;
+    }
+    // Put back seated or asleep (the place was left that way): in that pose again, not standing.
+    if (Transform* spot = transform().parent()) {
+        if (spot->gameObject().GetComponent<ChairColliderController>()) {
+            PlayClip(idleToSitAnimName);
+        } else if (spot->gameObject().GetComponent<BedColliderController>()) {
+            if (Animation* anim = myAnim.Get()) anim->Stop();
+        }
+    }
 }
 
 // The dress check: labels each limb part with its slot and names the parts without an image.

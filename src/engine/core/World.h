@@ -4,6 +4,8 @@
 // facilities added as Services: physics, tweens, input, audio, drawing). Nothing is global, so a
 // test can run two worlds side by side.
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,15 +57,20 @@ class World {
     Assets& assets() { return assets_; }
     const Project& project() const { return project_; }
 
+    // One service of a type per world: a second one is a programming error found on the first start.
     template <class S, class... A>
     S& AddService(A&&... args) {
+        if (serviceByType_.count(typeid(S))) {
+            std::fprintf(stderr, "a second service of type %s\n", typeid(S).name());
+            std::abort();
+        }
         auto s = std::make_unique<S>(std::forward<A>(args)...);
         S& ref = *s;
         services_.push_back(std::move(s));
         serviceByType_[typeid(S)] = &ref;
         return ref;
     }
-    // Registers an existing service under an interface type as well (e.g. the audio backend).
+    // The service of type S (the exact type it was added as), or nullptr.
     template <class S>
     S* GetService() const {
         auto it = serviceByType_.find(typeid(S));

@@ -26,7 +26,8 @@ struct ColliderShape {
 class Collider2D : public Component {
   public:
     bool isTrigger() const { return isTrigger_; }
-    // Overlapping pairs go on without an exit or a new enter; they report as the new kind.
+    // An overlapping pair whose kind this changes ends as the old kind (a trigger exit; a solid
+    // contact has no exit) and begins as the new one at the next step.
     void SetTrigger(bool on);
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);

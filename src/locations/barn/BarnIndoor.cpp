@@ -51,10 +51,10 @@ void BarnIndoor::Describe(TypeBuilder<BarnIndoor>& b) {
         .Op("ShowerBtnClicked", &BarnIndoor::ShowerBtnClicked)
         .Op("GenerateSheepHair", &BarnIndoor::GenerateSheepHair)
         .Op("StartEggFetching", &BarnIndoor::StartEggFetching)
-        // The press's two flags go with the bottle and the milk the child left there. The belt,
-        // the shower and the wool's regrowth start afresh on every visit (their motion is not
-        // kept).
-        .Keep("isMilkPoured", "isBottleAvailable");
+        // The press's two flags go with the bottle and the milk the child left there. A sheep left
+        // shorn comes back shorn. The belt, the shower and the wool's regrowth start afresh on
+        // every visit (their motion is not kept).
+        .Keep("isMilkPoured", "isBottleAvailable", "generateSheepHair");
 }
 
 void BarnIndoor::Awake() {
@@ -71,7 +71,14 @@ void BarnIndoor::Start() {
         m->color.a = 1;
         if (Button* button = m->GetComponent<Button>()) button->SetEnabled(true);
     }
-    if (Image* second = sheepHair2.Get()) second->SetEnabled(true);
+    if (generateSheepHair) {
+        // Shorn when the child left: shorn again, and her wool grows back from the start.
+        if (Image* second = sheepHair2.Get()) second->SetEnabled(false);
+        if (GameObject* wool = sheepHair.Get()) wool->transform().SetLocalScale(Vec3{0, 0, 0});
+        RegrowWool();
+    } else if (Image* second = sheepHair2.Get()) {
+        second->SetEnabled(true);
+    }
     if (GameObject* mask = maskForEggs.Get())
         for (Transform* egg : std::vector<Transform*>(mask->transform().children()))
             FinishHatching(egg->gameObject());
@@ -108,7 +115,8 @@ void BarnIndoor::Update() {
     if (rotateWheel)
         if (GameObject* wheel = showerWheel.Get()) {
             Transform& t = wheel->transform();
-            t.SetLocalRotationZ(t.localRotationZ() + rotateSpeed * 60.0f * world().time().deltaTime());
+            t.SetLocalRotationZ(t.localRotationZ() +
+                                rotateSpeed * 60.0f * world().time().deltaTime());
         }
     if (!packed_.empty()) ReturnPackedItems();
 }
@@ -243,6 +251,11 @@ void BarnIndoor::GenerateSheepHair() {
             }
         }
     }
+    RegrowWool();
+    Play("Sheep");
+}
+
+void BarnIndoor::RegrowWool() {
     Tweens* tweens = world().GetService<Tweens>();
     if (tweens) {
         Ref<BarnIndoor> self(this);
@@ -264,7 +277,6 @@ void BarnIndoor::GenerateSheepHair() {
             });
         });
     }
-    Play("Sheep");
 }
 
 void BarnIndoor::StartEggFetching() {

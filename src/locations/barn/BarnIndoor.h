@@ -84,6 +84,9 @@ class BarnIndoor : public Component {
     bool showerOn() const { return showerController; }
 
   private:
+    // The shorn sheep's wait and the wool growing back.
+    void RegrowWool();
+
     void Play(const char* sound);
     void Stop(const char* sound);
     void ReturnPackedItems();

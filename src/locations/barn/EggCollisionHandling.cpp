@@ -12,12 +12,21 @@ namespace clover {
 
 void EggCollisionHandling::Describe(TypeBuilder<EggCollisionHandling>& b) {
     b.Field("isbusy", &EggCollisionHandling::isbusy)
-        .Field("tempDrag", &EggCollisionHandling::tempDrag);
+        .Field("tempDrag", &EggCollisionHandling::tempDrag)
+        .Keep("isbusy");
 }
 
 void EggCollisionHandling::Awake() {
     if (DragAndDropBrimlo* d = world().FindObjectOfType<DragAndDropBrimlo>())
         tempDrag = Ref<DragAndDropBrimlo>(d);
+}
+
+void EggCollisionHandling::Start() {
+    if (!isbusy || transform().childCount() == 0) return;
+    Transform& egg = *transform().GetChild(0);
+    if (egg.childCount() > 0)
+        if (Image* loose = egg.GetChild(0)->gameObject().GetComponent<Image>())
+            loose->SetEnabled(false);
 }
 
 void EggCollisionHandling::Update() {

@@ -18,6 +18,8 @@ class EggCollisionHandling : public Component {
     static void Describe(TypeBuilder<EggCollisionHandling>& b);
 
     void Awake() override;
+    // An egg the holder held when the child left is back in it: in its holder look again.
+    void Start() override;
     void Update() override;
     void OnTriggerStay2D(Collider2D& other) override;
 };

@@ -1,5 +1,7 @@
 #include "locations/home/HomeInterior.h"
 
+#include <utility>
+
 #include "audio/AudioManager.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
@@ -59,6 +61,9 @@ void HomeInterior::Describe(TypeBuilder<HomeInterior>& b) {
         .Field("bathTapWater", &HomeInterior::bathTapWater)
         .Field("startExuast", &HomeInterior::startExuast)
         .Field("clockWorking", &HomeInterior::clockWorking)
+        .Field("isTapRunning", &HomeInterior::isTapRunning)
+        .Field("isBathTapRunning", &HomeInterior::isBathTapRunning)
+        .Keep("isTapRunning", "isBathTapRunning")
         .Op("ExuastFanClicked", &HomeInterior::ExuastFanClicked)
         .Op("ClockBtnClicked", &HomeInterior::ClockBtnClicked)
         .Op("PianaoBtnClicked", &HomeInterior::PianaoBtnClicked)
@@ -68,6 +73,21 @@ void HomeInterior::Describe(TypeBuilder<HomeInterior>& b) {
         .Op("TapButtonClicked", &HomeInterior::TapButtonClicked)
         .Op("BathTapButtonClicked", &HomeInterior::BathTapButtonClicked)
         .Op("StoveClicked", &HomeInterior::StoveClicked);
+}
+
+void HomeInterior::Start() {
+    for (auto [running, water] :
+         {std::pair{isTapRunning, tapWater.Get()}, std::pair{isBathTapRunning, bathTapWater.Get()}})
+        if (running && water && !water->IsPlaying()) {
+            water->Play();
+            PlaySound(world(), "Water", true);
+        }
+    for (size_t n = 0; n < stoveFire.size(); ++n) {
+        if (!ValidStove(static_cast<int>(n)) || stoveFire[n]->color.a <= 0) continue;
+        stoveFire[n]->color.a = 1;
+        stoveBtn[n]->transform().SetLocalEulerAngles({0, 0, kKnobOnDegrees});
+        stoveSmoke[n]->Play();
+    }
 }
 
 void HomeInterior::Update() {
@@ -132,10 +152,12 @@ void HomeInterior::ActivateFire() {
 
 void HomeInterior::TapButtonClicked() {
     FlipWater(world(), tapWater.Get());
+    if (ParticleSystem* water = tapWater.Get()) isTapRunning = water->IsPlaying();
 }
 
 void HomeInterior::BathTapButtonClicked() {
     FlipWater(world(), bathTapWater.Get());
+    if (ParticleSystem* water = bathTapWater.Get()) isBathTapRunning = water->IsPlaying();
 }
 
 bool HomeInterior::ValidStove(int n) const {

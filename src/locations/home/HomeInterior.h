@@ -32,10 +32,16 @@ class HomeInterior : public Component {
     Ref<ParticleSystem> pianaoParticle;
     Ref<ParticleSystem> tapWater;
     Ref<ParticleSystem> bathTapWater;
-    bool startExuast = false;   // run time
-    bool clockWorking = false;  // run time
+    bool startExuast = false;       // run time
+    bool clockWorking = false;      // run time
+    bool isTapRunning = false;      // the kitchen tap left running (kept between visits)
+    bool isBathTapRunning = false;  // the bath tap left running (kept between visits)
 
     static void Describe(TypeBuilder<HomeInterior>& b);
+
+    // A house put back as the child left it: the taps left running run again and a lit stove is
+    // whole (flame, knob and smoke), whatever moment of its turn it was left at.
+    void Start() override;
 
     void Update() override;
 

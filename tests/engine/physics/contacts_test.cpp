@@ -359,3 +359,44 @@ TEST(Contacts, SleepingBodiesNoticeStaticCollidersThatChange) {
         if (n.find("Pear") != std::string::npos) pear.push_back(n);
     EXPECT_EQ(pear, (Notes{"Pear TriggerEnter Spot", "Spot TriggerEnter Pear"}));
 }
+
+// A dragged trigger dropped onto a static trigger spot turns dynamic and solid there, then leaves
+// it, by falling or by being moved, whether or not it was held still long enough to fall asleep
+// first: the overlap ends once and nothing more is heard of it.
+TEST(Contacts, ItemDroppedOnATriggerSpotLeavesItOnce) {
+    for (const bool falls : {true, false})
+        for (const int held : {0, 100}) {
+            SCOPED_TRACE(fmt::format("{}, held {} steps", falls ? "falls" : "moved", held));
+            TestWorld w(Scene({Item("Bed", 0, 0, "static", true, 0, 2),
+                               Item("Cup", -4, 0.5f, "kinematic", true, 0, 0.5f, falls ? 1 : 0)}),
+                        RegisterContactProbe);
+            auto body = w.Obj("Cup").GetComponent<Body2D>();
+            auto box = w.Obj("Cup").GetComponent<BoxCollider2D>();
+            for (int k = 1; k <= 8; ++k) {
+                w.Obj("Cup").transform().SetPosition(Vec2{-4 + 0.5f * static_cast<float>(k), 0.5f});
+                w.Frames(1, kStep);
+            }
+            w.Frames(held, kStep);
+            const Notes dragged = TakeNotes(w.world());
+            EXPECT_EQ(std::count(dragged.begin(), dragged.end(), "Bed TriggerEnter Cup"), 1);
+            box->SetTrigger(false);
+            body->SetBodyType(BodyType2D::Dynamic);
+            int exitAt = -1, lastBed = -1;
+            for (int k = 0; k < 100; ++k) {
+                if (!falls)
+                    w.Obj("Cup").transform().SetPosition(Vec2{0.05f * static_cast<float>(k), 0.5f});
+                w.Frames(1, kStep);
+                for (const auto& n : TakeNotes(w.world())) {
+                    if (n == "Bed TriggerExit Cup") {
+                        EXPECT_EQ(exitAt, -1) << "a second exit";
+                        exitAt = k;
+                    }
+                    if (n.find("Bed") != n.npos) lastBed = k;
+                }
+            }
+            const Vec2 at = w.Obj("Cup").transform().position().xy();
+            EXPECT_GT(std::max(std::abs(at.x), std::abs(at.y)), 1.3f) << "clear of the bed";
+            EXPECT_NE(exitAt, -1);
+            EXPECT_EQ(lastBed, exitAt) << "heard of the bed after leaving it";
+        }
+}
