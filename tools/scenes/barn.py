@@ -112,7 +112,9 @@ stable.append(trigger_spot("BottlePoint", [press[0], -180], 160, 200, [{"type": 
 stable.append(particles("PressMilk", [press[0], -85], rateOverTime=30, startLifetime=0.5, startSpeed=120,
                         direction=-90, spreadAngle=8, gravity=[0, -600], startSize=20, endSize=16,
                         startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 0.6], sprite="MilkDrop"))
-stable.append(control("PressButton", "PressButton", [press[0] + 240, 0], "PackMilkBottle"))
+# Its button is on the cow's side: the right edge of a screen between 4:3 and 16:9 falls just right
+# of the press, where a button would be cut at some shape.
+stable.append(control("PressButton", "PressButton", [press[0] - 240, 0], "PackMilkBottle"))
 
 
 def bucket(pos):
