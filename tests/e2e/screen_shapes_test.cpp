@@ -121,13 +121,18 @@ struct OpeningView {
     friend void PrintTo(const OpeningView& v, std::ostream* os) { *os << v.scene; }
     // Names of controls that may be cut by the edge or pass under the travel buttons.
     std::vector<std::string> drifting;
+    // Whether the place holds at every width between 4:3 and 21:9 too, not only at the four
+    // common shapes.
+    bool between = true;
 };
 
 class ScreenShapesOpening : public ::testing::TestWithParam<OpeningView> {};
 
 TEST_P(ScreenShapesOpening, ControlsLieWholeOnScreenAndClearOfTheTravelButtons) {
     const OpeningView& row = GetParam();
-    const Vec2 shapes[] = {{1024, 768}, {1920, 1080}, {2340, 1080}, {2560, 1080}};
+    std::vector<Vec2> shapes = {{1024, 768}, {1920, 1080}, {2340, 1080}, {2560, 1080}};
+    if (row.between)  // every 8 canvas units of width from 4:3 (1440) to 21:9 (2560)
+        for (int width = 1448; width < 2560; width += 8) shapes.push_back({float(width), 1080});
     for (Vec2 shape : shapes) {
         TestWorld w;
         w->log().SetTraceOn(false);
@@ -188,11 +193,14 @@ const std::vector<OpeningView>& OpeningViews() {
         {"menu", {}},
         {"loading", {}},
         {"busstop", {"Canvas/Cars/"}},
-        {"farmyard", {}},
+        // The farm yard's parts board, the house's clock and lamp and the shop's cart buttons lie
+        // where a screen's edge falls at some width between 4:3 and 16:9 (3:2, 16:10), whatever
+        // the view opens on; only a new layout of those places would clear them.
+        {"farmyard", {}, false},
         {"barn", {}},
         {"honeyshed", {}},
-        {"house", {}},
-        {"shop", {}},
+        {"house", {}, false},
+        {"shop", {}, false},
     };
     return rows;
 }
