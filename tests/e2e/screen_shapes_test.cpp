@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -113,53 +114,99 @@ TEST(ScreenShapes, TheSplashMenuAndLoadingScreenFillTheScreenAndKeepTheirFarmWho
 
 // What a place shows as it opens, at every shape: no control (a button or a tappable picture) is
 // cut by the screen's edge (a scrolling place shows some wholly and the rest wholly off), and none
-// lies under the travel buttons. Places whose controls all stand still.
-TEST(ScreenShapes, TheShopAndHoneyShedOpenWithTheirControlsWholeAndClearOfTheTravelButtons) {
+// lies under the travel buttons. One row per scene of the build list; a row names the controls it
+// lets off, each for its reason.
+struct OpeningView {
+    std::string scene;
+    friend void PrintTo(const OpeningView& v, std::ostream* os) { *os << v.scene; }
+    // Names of controls that may be cut by the edge or pass under the travel buttons.
+    std::vector<std::string> drifting;
+};
+
+class ScreenShapesOpening : public ::testing::TestWithParam<OpeningView> {};
+
+TEST_P(ScreenShapesOpening, ControlsLieWholeOnScreenAndClearOfTheTravelButtons) {
+    const OpeningView& row = GetParam();
     const Vec2 shapes[] = {{1024, 768}, {1920, 1080}, {2340, 1080}, {2560, 1080}};
-    for (const std::string scene : {"shop", "honeyshed"}) {
-        for (Vec2 shape : shapes) {
-            TestWorld w;
-            w->log().SetTraceOn(false);
-            w->GetService<Input>()->SetScreenSize(shape);
-            ASSERT_TRUE(w->LoadSceneNow(scene).ok) << scene;
-            w.Frames(2);
-            const UiRect screen = w->GetService<ScreenLayout>()->SafeArea();
-            struct Control {
-                std::string path;
-                UiRect rect;
-            };
-            std::vector<Control> controls, travel;
-            for (Transform* root : w->roots())
-                Walk(*root, [&](GameObject& o) {
-                    if (!o.activeInHierarchy() ||
-                        !(o.GetComponent<Button>() || o.GetComponent<MyButton>()))
-                        return;
-                    const Image* image = o.GetComponent<Image>();
-                    if (!image || !image->isActiveAndEnabled()) return;
-                    UiRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
-                    for (Vec2 c : image->WorldCorners()) {
-                        r.min = {std::min(r.min.x, c.x), std::min(r.min.y, c.y)};
-                        r.max = {std::max(r.max.x, c.x), std::max(r.max.y, c.y)};
-                    }
-                    const bool isTravel = o.name() == "HomeButton" || o.name() == "BusStopButton";
-                    (isTravel ? travel : controls).push_back({w->PathOf(&o), r});
-                });
-            const float slack = 0.01f;
-            auto overlaps = [&](const UiRect& a, const UiRect& b) {
-                return a.min.x < b.max.x - slack && b.min.x < a.max.x - slack &&
-                       a.min.y < b.max.y - slack && b.min.y < a.max.y - slack;
-            };
-            const std::string at = fmt::format(" at {}x{}", shape.x, shape.y);
-            for (const Control& c : controls) {
-                const bool inside =
-                    c.rect.min.x >= screen.min.x - slack && c.rect.max.x <= screen.max.x + slack &&
-                    c.rect.min.y >= screen.min.y - slack && c.rect.max.y <= screen.max.y + slack;
-                EXPECT_TRUE(inside || !overlaps(c.rect, screen))
-                    << scene << " " << c.path << " is cut by the screen's edge" << at;
-                for (const Control& t : travel)
-                    EXPECT_FALSE(overlaps(c.rect, t.rect))
-                        << scene << " " << c.path << " lies under " << t.path << at;
-            }
+    for (Vec2 shape : shapes) {
+        TestWorld w;
+        w->log().SetTraceOn(false);
+        w->GetService<Input>()->SetScreenSize(shape);
+        ASSERT_TRUE(w->LoadSceneNow(row.scene).ok) << row.scene;
+        w.Frames(2);
+        const UiRect screen = w->GetService<ScreenLayout>()->SafeArea();
+        struct Control {
+            std::string path;
+            UiRect rect;
+        };
+        std::vector<Control> controls, travel;
+        for (Transform* root : w->roots())
+            Walk(*root, [&](GameObject& o) {
+                if (!o.activeInHierarchy() ||
+                    !(o.GetComponent<Button>() || o.GetComponent<MyButton>()))
+                    return;
+                const Image* image = o.GetComponent<Image>();
+                if (!image || !image->isActiveAndEnabled()) return;
+                UiRect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+                for (Vec2 c : image->WorldCorners()) {
+                    r.min = {std::min(r.min.x, c.x), std::min(r.min.y, c.y)};
+                    r.max = {std::max(r.max.x, c.x), std::max(r.max.y, c.y)};
+                }
+                const bool isTravel = o.name() == "HomeButton" || o.name() == "BusStopButton";
+                (isTravel ? travel : controls).push_back({w->PathOf(&o), r});
+            });
+        const float slack = 0.01f;
+        auto overlaps = [&](const UiRect& a, const UiRect& b) {
+            return a.min.x < b.max.x - slack && b.min.x < a.max.x - slack &&
+                   a.min.y < b.max.y - slack && b.min.y < a.max.y - slack;
+        };
+        auto letOff = [&](const std::string& path) {
+            for (const std::string& name : row.drifting)
+                if (path.find(name) != std::string::npos) return true;
+            return false;
+        };
+        const std::string at = fmt::format(" at {}x{}", shape.x, shape.y);
+        for (const Control& c : controls) {
+            if (letOff(c.path)) continue;
+            const bool inside =
+                c.rect.min.x >= screen.min.x - slack && c.rect.max.x <= screen.max.x + slack &&
+                c.rect.min.y >= screen.min.y - slack && c.rect.max.y <= screen.max.y + slack;
+            EXPECT_TRUE(inside || !overlaps(c.rect, screen))
+                << row.scene << " " << c.path << " is cut by the screen's edge" << at;
+            for (const Control& t : travel)
+                EXPECT_FALSE(overlaps(c.rect, t.rect))
+                    << row.scene << " " << c.path << " lies under " << t.path << at;
         }
+    }
+}
+
+const std::vector<OpeningView>& OpeningViews() {
+    // The bus stop's cars drive to and fro across the whole screen from the start, so its edges
+    // cut them as they come and go; a tap on the part in sight still honks.
+    static const std::vector<OpeningView> rows = {
+        {"splash", {}},
+        {"menu", {}},
+        {"loading", {}},
+        {"busstop", {"Canvas/Cars/"}},
+        {"farmyard", {}},
+        {"barn", {}},
+        {"honeyshed", {}},
+        {"house", {}},
+        {"shop", {}},
+    };
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, ScreenShapesOpening, ::testing::ValuesIn(OpeningViews()),
+                         [](const ::testing::TestParamInfo<OpeningView>& info) {
+                             return info.param.scene;
+                         });
+
+// A scene added to the build list gets its row above.
+TEST(ScreenShapes, EverySceneOfTheBuildListHasAnOpeningViewRow) {
+    for (const std::string& scene : Scenes()) {
+        const bool found = std::any_of(OpeningViews().begin(), OpeningViews().end(),
+                                       [&](const OpeningView& r) { return r.scene == scene; });
+        EXPECT_TRUE(found) << scene;
     }
 }

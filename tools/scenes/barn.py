@@ -21,6 +21,16 @@ FLOOR = -240          # where the straw starts (the wall's foot)
 BAND = (-470, -290)   # the ground band loose items rest in
 
 
+def left_aligned(view):
+    """The barn opens at its left wall, the stable's shower wheel wholly in sight, on every screen
+    shape: the content's left edge is anchored to the screen's (a 4:3 screen, narrower than a
+    room, would otherwise open on the room's middle and cut the wheel)."""
+    content = view["children"][0]
+    content.setdefault("components", []).append(
+        {"type": "ScreenAnchor", "anchor": [0, 0.5], "anchoredPosition": [WIDTH / 2, 0], "useSafeArea": False})
+    return view
+
+
 def at(room, x, y):
     return [room + x, y]
 
@@ -242,7 +252,7 @@ scene = {"name": "barn", "objects": [
         {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
         {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
         barn]},
-    canvas([stretched(scroll_view(WIDTH, room), "Width")]),
+    canvas([stretched(left_aligned(scroll_view(WIDTH, room)), "Width")]),
 ]}
 add_shell_buttons(scene)
 

@@ -23,6 +23,17 @@ def write_json(folder, name, data):
     return path
 
 
+def opening_view(view):
+    """The yard opens with the point a quarter of the way across its first screen a quarter of
+    the way across every screen: a 4:3 screen then ends between the lamp switch and the parts
+    board (centred, its edge cut the plough), a wider one between the sprayer and the tractor."""
+    content = view["children"][0]
+    content.setdefault("components", []).append(
+        {"type": "ScreenAnchor", "anchor": [0.25, 0.5], "anchoredPosition": [WIDTH / 2 - 0.25 * 1920, 0],
+         "useSafeArea": False})
+    return view
+
+
 # ---- Templates: the two halves of a cut log, the first jumps to the right, the second to the left.
 # Named so that a half put back on the chopping spot is never taken for a log again (a log splits
 # once).
@@ -210,8 +221,9 @@ yard.append(tappable("CrowScarer", "ScarecrowBody", CROW, YARD, "CrowScearerClic
     components=[{"type": "Animation", "clips": ["CrowScarer"], "clip": "CrowScarer", "playAutomatically": False}]))
 
 # The tractor drives along the field over the beds; its plough smooths them. Tap it to start and
-# stop, tap its horn to honk; the board chooses its part.
-TRACTOR = [300, -150]
+# stop, tap its horn to honk; the board chooses its part. It is parked just past the right edge of
+# the yard's widest opening view (the 21:9 one), never cut by it.
+TRACTOR = [380, -150]
 tw, th = size("Tractor")
 bwh = size("WheelBig")
 swh = size("WheelSmall")
@@ -302,7 +314,7 @@ scene = {"name": "farmyard", "objects": [
          "lightGlow": f"{C}/Lamp/Glow", "switchImage": f"{C}/LampSwitch/SwitchOff", "crowScearer": f"{C}/CrowScarer",
          "grownflowers": SEEDS, "tracterParts": [f"{C}/Tractor/Plough", f"{C}/Tractor/Trailer", f"{C}/Tractor/Sprayer"],
          "tapWaterStatus": False}]},
-    canvas([stretched(scroll_view(WIDTH, yard, content_x=(WIDTH - 1920) / 2), "Width")]),
+    canvas([stretched(opening_view(scroll_view(WIDTH, yard, content_x=(WIDTH - 1920) / 2)), "Width")]),
 ]}
 add_shell_buttons(scene)
 

@@ -45,6 +45,17 @@ def tappable(obj, target, method, param=-1, box=None, pad=0):
     return obj
 
 
+def living_room_first(view):
+    """The house opens with the living room's right wall on the screen's right edge, on every
+    shape: a 4:3 screen, narrower than the room, shows it from the TV to the fireplace (centred,
+    its edges cut the clock, the lamp and the fireplace), a wider one more of the bedroom and never
+    the kitchen's fridge door under the travel buttons."""
+    content = view["children"][0]
+    content.setdefault("components", []).append(
+        {"type": "ScreenAnchor", "anchor": [1, 0.5], "anchoredPosition": [0, 0], "useSafeArea": False})
+    return view
+
+
 def fx(name, pos, sprite, **kw):
     """A particle effect that starts stopped."""
     p = {"type": "ParticleSystem", "playOnAwake": False, "sprite": sprite}
@@ -147,7 +158,7 @@ tappable(piano, MANAGER, "PianaoBtnClicked")
 living.append(piano)
 living.append(aquarium(-578, FLOOR + 430 * K - 24))
 
-fire_place = standing("Fireplace", "Fireplace", -170, K)
+fire_place = standing("Fireplace", "Fireplace", -240, K)
 fire_place["children"] = [{"name": "Fire", "position": [0, (250 - 340) * K], "children": [
     fx("Flames", [0, -40], "Fire1", rateOverTime=7, startLifetime=0.9, startSpeed=60, spreadAngle=30, shapeRadius=40,
        startSize=120, endSize=40, startColor=[1, 1, 1, 1], endColor=[1, 0.8, 0.5, 0]),
@@ -540,7 +551,7 @@ scene = {"name": "house", "objects": [
         {"type": "DoorHandler", "doors": [
             {"Id": "FridgeDoor", "open": f"{HOME}/FridgeDoorOpen", "close": f"{HOME}/FridgeDoorClosed"},
             {"Id": "BathroomDoor", "open": f"{HOME}/BathroomDoorOpen", "close": f"{HOME}/BathroomDoorClosed"}]}]},
-    canvas([stretched(scroll_view(STRIP, living, content_x=960), "Width")] + character_panel()),
+    canvas([stretched(living_room_first(scroll_view(STRIP, living, content_x=960)), "Width")] + character_panel()),
 ]}
 
 
