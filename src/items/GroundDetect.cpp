@@ -65,11 +65,22 @@ void GroundDetect::Describe(TypeBuilder<GroundDetect>& b) {
         .Op("JuiceLayerWorking", &GroundDetect::JuiceLayerWorking);
 }
 
+void GroundDetect::FindPieces() const {
+    const uint32_t version = world().componentsVersion();
+    if (version == piecesVersion_) return;
+    piecesVersion_ = version;
+    stillKnown_ = false;
+    body_ = GetComponent<Body2D>();
+    collider_ = GetComponent<Collider2D>();
+}
+
 Body2D* GroundDetect::body() const {
-    return GetComponent<Body2D>();
+    FindPieces();
+    return body_;
 }
 Collider2D* GroundDetect::collider() const {
-    return GetComponent<Collider2D>();
+    FindPieces();
+    return collider_;
 }
 
 Image* GroundDetect::ShadowImage() const {
@@ -155,15 +166,22 @@ void GroundDetect::Update() {
     ForgetSpotsLeft();
 
     if (isGrounded) {
-        Vec2 now = t.position().xy();
-        if (tempPosition.y - now.y > 0.1f) {
-            StopMoving();
-            Invoke("MakeIstriggerCollider", 0.03f);
-            if (Image* shadow = ShadowImage()) {
-                w.log().Trace("Active Shadow");
-                shadow->SetEnabled(true);
+        // The drop below the last height is looked at again only once the item has moved or that
+        // height was set anew.
+        const uint32_t at = t.worldVersion();
+        if (!(dropChecked_.known && dropChecked_.at == at &&
+              dropChecked_.fromY == tempPosition.y)) {
+            dropChecked_ = {true, at, tempPosition.y};
+            Vec2 now = t.position().xy();
+            if (tempPosition.y - now.y > 0.1f) {
+                StopMoving();
+                Invoke("MakeIstriggerCollider", 0.03f);
+                if (Image* shadow = ShadowImage()) {
+                    w.log().Trace("Active Shadow");
+                    shadow->SetEnabled(true);
+                }
+                tempPosition = now;
             }
-            tempPosition = now;
         }
         TractorRule();
     }
@@ -195,14 +213,29 @@ void GroundDetect::KeepResting() {
     DragAndDropBrimlo* d = drag.Get();
     Transform& t = transform();
     if (!d || !d->ItemParent || t.parent() != &d->ItemParent->transform()) return;
-    if (Body2D* b = body();
-        b && b->bodyType() == BodyType2D::Dynamic && b->velocity() != Vec2{0, 0})
-        StopMoving();
+    // Its velocity is read again only once it may have changed since it was last seen at rest.
+    if (Body2D* b = body(); b && b->bodyType() == BodyType2D::Dynamic &&
+                            (!stillKnown_ || b->motionVersion() != stillAt_)) {
+        if (b->velocity() != Vec2{0, 0}) StopMoving();
+        stillKnown_ = true;
+        stillAt_ = b->motionVersion();
+    }
     if (!limits_) limits_ = Ref<GroundLimits>(world().FindObjectOfType<GroundLimits>());
     GroundLimits* limits = limits_.Get();
     if (!limits || !limits->lowerLeft) return;
-    const float floorY = limits->lowerLeft->transform().position().y;
-    if (t.position().y < floorY) FlyOutRecovery(floorY);
+    // Above the floor when last looked at, and neither it nor the floor has moved since.
+    const Transform& floor = limits->lowerLeft->transform();
+    const uint32_t at = t.worldVersion(), floorAt = floor.worldVersion();
+    if (aboveFloor_.known && aboveFloor_.at == at && aboveFloor_.floor == &floor &&
+        aboveFloor_.floorAt == floorAt)
+        return;
+    aboveFloor_.known = false;
+    const float floorY = floor.position().y;
+    if (t.position().y < floorY) {
+        FlyOutRecovery(floorY);
+        return;
+    }
+    aboveFloor_ = {true, at, &floor, floorAt};
 }
 
 // A loose free item that has stopped in the air lies on something solid that did not take it (a

@@ -101,6 +101,27 @@ class GroundDetect : public Component {
     float stuckSeconds_ = 0;
 
     Ref<GroundLimits> limits_;  // found the first time a resting item needs it
+    // body() and collider() as last looked up, good while no component anywhere comes or goes.
+    mutable Body2D* body_ = nullptr;
+    mutable Collider2D* collider_ = nullptr;
+    mutable uint32_t piecesVersion_ = 0;
+    // The body's motion version when its velocity was last seen (or made) zero while resting.
+    mutable bool stillKnown_ = false;
+    uint32_t stillAt_ = 0;
+    // The last look at the item's height while it rests: the transform's world version then, and
+    // what it was compared with (the floor, the height it last rested at).
+    struct AboveFloor {
+        bool known = false;
+        uint32_t at = 0;
+        const Transform* floor = nullptr;
+        uint32_t floorAt = 0;
+    } aboveFloor_;
+    struct DropChecked {
+        bool known = false;
+        uint32_t at = 0;
+        float fromY = 0;
+    } dropChecked_;
+    void FindPieces() const;
     void TractorRule();
     // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
     void DropIntoBin(Collider2D& other);

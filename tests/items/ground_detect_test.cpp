@@ -198,3 +198,23 @@ TEST(GroundDetect, ARestingItemStaysInsideTheScene) {
         EXPECT_EQ(ball.GetComponent<Body2D>()->velocity(), (Vec2{0, 0})) << c.name;
     }
 }
+
+// A resting item that has lain still for a while is still looked after when only one thing
+// changes: its velocity alone (it is stopped before it gets anywhere), or the floor line rising
+// above it (it comes back onto the line).
+TEST(GroundDetect, ALongRestingItemNoticesEachChangeOnItsOwn) {
+    ItemFixture f(ItemScene(Item("Ball", 100, -380)));
+    GameObject& ball = f.Obj("Canvas/Items/Ball");
+    f.w.Seconds(2);
+    ASSERT_TRUE(f.Ground("Canvas/Items/Ball").isGrounded);
+    const Vec2 rest = ball.transform().position().xy();
+    ball.GetComponent<Body2D>()->SetVelocity({30, 0});
+    f.w.Frames(1);
+    EXPECT_EQ(ball.GetComponent<Body2D>()->velocity(), (Vec2{0, 0}));
+    f.w.Seconds(1);
+    EXPECT_NEAR(ball.transform().position().x, rest.x, 0.6f) << "stopped after at most one step";
+
+    f.Obj("Canvas/LowerLeft").transform().SetLocalPosition(Vec3{-900, -300, 0});
+    f.w.Frames(2);
+    EXPECT_GE(ball.transform().position().y, -3.0f) << "back on the raised floor line";
+}

@@ -96,15 +96,16 @@ class Transform {
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
+    // Next to the parent: what a per-frame "has it moved" check reads lies on one cache line.
+    uint32_t version_ = 0;
+    mutable uint32_t worldVersion_ = 0;
+    mutable bool worldDirty_ = true;
     std::vector<Transform*> children_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     Vec2 size_{100, 100};
     Vec2 pivot_{0.5f, 0.5f};
-    uint32_t version_ = 0;
-    mutable uint32_t worldVersion_ = 0;
-    mutable bool worldDirty_ = true;
     mutable WorldPose pose_;
 };
 

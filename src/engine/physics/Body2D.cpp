@@ -33,20 +33,24 @@ Physics2D* Body2D::physics() const {
 }
 
 void Body2D::OnEnable() {
+    ++motionVersion_;
     if (Physics2D* p = physics()) p->AddBody(*this);
 }
 
 void Body2D::OnDisable() {
+    ++motionVersion_;
     if (Physics2D* p = physics()) p->RemoveBody(*this);
 }
 
 void Body2D::SetBodyType(BodyType2D type) {
     if (type == bodyType_) return;
+    ++motionVersion_;
     bodyType_ = type;
     if (body_) physics()->BodyTypeChanged(*this);
 }
 
 void Body2D::SetGravityScale(float scale) {
+    ++motionVersion_;
     gravityScale_ = scale;
     if (!body_) return;
     body_->SetGravityScale(scale);
@@ -62,6 +66,7 @@ Vec2 Body2D::velocity() const {
 }
 
 void Body2D::SetVelocity(Vec2 v) {
+    ++motionVersion_;
     velocity_ = v;
     if (!body_) return;
     body_->SetLinearVelocity({v.x, v.y});
@@ -73,6 +78,7 @@ float Body2D::angularVelocity() const {
 }
 
 void Body2D::SetAngularVelocity(float degreesPerSecond) {
+    ++motionVersion_;
     angularVelocity_ = degreesPerSecond;
     if (!body_) return;
     body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
@@ -81,6 +87,7 @@ void Body2D::SetAngularVelocity(float degreesPerSecond) {
 
 void Body2D::SetSimulated(bool on) {
     if (on == simulated_) return;
+    ++motionVersion_;
     simulated_ = on;
     if (body_) physics()->BodySimulatedChanged(*this);
 }
@@ -95,6 +102,7 @@ bool Body2D::IsAwake() const {
 }
 
 void Body2D::WakeUp() {
+    ++motionVersion_;
     if (!body_) return;
     body_->SetAwake(true);
     physics()->NoteWake();

@@ -43,6 +43,10 @@ class Body2D : public Component {
 
     bool IsAwake() const;
     void WakeUp();
+    // Goes up whenever the velocity may have changed: after every step the body is awake at the
+    // end of (a body asleep does not move), and on every change through this component. While
+    // it stays the same, so does velocity().
+    uint32_t motionVersion() const { return motionVersion_; }
 
     static void Describe(TypeBuilder<Body2D>& b);
 
@@ -62,6 +66,7 @@ class Body2D : public Component {
     // Set by Physics2D while the body takes part.
     b2Body* body_ = nullptr;
     uint32_t slot_ = 0xffffffffu;
+    uint32_t motionVersion_ = 1;
 };
 
 }  // namespace clover

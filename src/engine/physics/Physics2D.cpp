@@ -625,10 +625,11 @@ void Physics2D::WriteBack() {
         if (i + 16 < n) __builtin_prefetch(moving_[i + 16].body);
         const MovingEntry& m = moving_[i];
         if (!m.body->IsAwake() || !m.body->IsEnabled()) continue;
+        BodyRec& r = bodies_[m.rec];
+        ++r.owner->motionVersion_;
         if (!awakeSolid)
             for (const b2Fixture* f = m.body->GetFixtureList(); f && !awakeSolid; f = f->GetNext())
                 awakeSolid = !f->IsSensor();
-        BodyRec& r = bodies_[m.rec];
         const b2Vec2 p = m.body->GetPosition();
         const float angle = m.body->GetAngle();
         if (p.x == r.x && p.y == r.y && angle == r.angle) continue;
