@@ -193,9 +193,9 @@ const std::vector<OpeningView>& OpeningViews() {
         {"menu", {}},
         {"loading", {}},
         {"busstop", {"Canvas/Cars/"}},
-        // The farm yard's parts board, the house's clock and lamp and the shop's cart buttons lie
-        // where a screen's edge falls at some width between 4:3 and 16:9 (3:2, 16:10), whatever
-        // the view opens on; only a new layout of those places would clear them.
+        // With the views pinned as they are, a screen's edge falls on the farm yard's parts board,
+        // the house's clock and lamp and the shop's cart arrows at some widths between 4:3 and
+        // 21:9 (3:2 and 16:10 among them); clearing them takes a new layout of those places.
         {"farmyard", {}, false},
         {"barn", {}},
         {"honeyshed", {}},
