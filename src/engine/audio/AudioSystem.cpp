@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include "engine/audio/SimulatedAudio.h"
 #include "engine/core/World.h"
 
@@ -12,9 +14,19 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) return;
+    // What the old backend plays is handed over: the window opens its mixer after the first
+    // scene has started its music, and the music must go on. Each source starts again from the
+    // beginning of its clip on the new backend (until then nothing was heard); overlapping
+    // one-shots in flight are not carried over.
+    std::vector<Ref<AudioSource>> playing;
+    world_.ForEachComponent([&](Component& c) {
+        if (auto* s = dynamic_cast<AudioSource*>(&c); s && s->isPlaying()) playing.emplace_back(s);
+    });
     backend_ = std::move(backend);
     ++generation_;
     known_.clear();
+    for (const Ref<AudioSource>& s : playing)
+        if (AudioSource* source = s.Get(); source && source->isActiveAndEnabled()) source->Play();
 }
 
 void AudioSystem::Known(const AudioClipRef& clip) {

@@ -28,7 +28,8 @@ class AudioSystem : public Service {
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 
-    // Replaces the backend (the app's mixer). Sources reserve their channels again lazily.
+    // Replaces the backend (the app's mixer). Sources reserve their channels again lazily; every
+    // source that was playing starts its clip again on the new backend.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
     // Bumped by SetBackend so sources know their channel belongs to an old backend.

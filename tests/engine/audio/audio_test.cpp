@@ -183,5 +183,22 @@ TEST(AudioSource, DeactivatingStopsItAndPlayingWhileInactiveIsAnErrorLine) {
     EXPECT_EQ(audio.CountRequests("Play", "Bee"), 2);
 }
 
+// The window's mixer replaces the silent backend after the first scene started its music: what was
+// playing goes on, from the start of its clip, on the new backend.
+TEST(AudioSource, ANewBackendTakesOverWhatPlays) {
+    test::TestWorld w(kScene);
+    AudioSystem& audio = *w->GetService<AudioSystem>();
+    AudioSource& music = *w.Obj("Music").GetComponent<AudioSource>();
+    AudioSource& fx = *w.Obj("Fx").GetComponent<AudioSource>();
+    ASSERT_TRUE(music.isPlaying());
+    audio.SetBackend(std::make_unique<SimulatedAudio>(w->assets()));
+    EXPECT_TRUE(music.isPlaying()) << "the music goes on";
+    EXPECT_FALSE(fx.isPlaying()) << "what was silent stays silent";
+    auto& sim = dynamic_cast<SimulatedAudio&>(audio.backend());
+    EXPECT_EQ(sim.Playing(), std::vector<std::string>{"Bee"});
+    w.Seconds(3);
+    EXPECT_TRUE(music.isPlaying());
+}
+
 }  // namespace
 }  // namespace clover
