@@ -351,16 +351,7 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
         // Back on the shelf or fridge shelf spot it started on: the spot holds it again.
         auto* shelf = home->GetComponent<ShelfColliderController>();
         auto* fridge = home->GetComponent<FridgeColliderController>();
-        if (shelf) {
-            myShelf = Ref<ShelfColliderController>(shelf);
-            shelf->isBusy = true;
-        }
-        if (fridge) {
-            myfridgeShelf = Ref<FridgeColliderController>(fridge);
-            fridge->isBusy = true;
-        }
-        if (shelf || fridge)
-            if (Collider2D* c = home->GetComponent<Collider2D>()) c->SetTrigger(true);
+        if (shelf || fridge) HeldBySpot(*home, shelf, fridge);
     }
     t.SetLocalPosition(myInitinalPos);
     Tweens* tweens = world().GetService<Tweens>();
@@ -380,11 +371,8 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
 
 // ---- Contacts while a dropped item falls with a solid collider.
 
-void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
-                                FridgeColliderController* fridge) {
-    RemoveGravity();
-    Transform& t = transform();
-    t.SetParent(&spot.transform(), true);
+void GroundDetect::HeldBySpot(GameObject& spot, ShelfColliderController* shelf,
+                              FridgeColliderController* fridge) {
     if (shelf) {
         myShelf = Ref<ShelfColliderController>(shelf);
         shelf->isBusy = true;
@@ -393,7 +381,16 @@ void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf
         myfridgeShelf = Ref<FridgeColliderController>(fridge);
         fridge->isBusy = true;
     }
+    // A busy spot lets the next item fall through to the floor instead of stopping it.
     if (Collider2D* c = spot.GetComponent<Collider2D>()) c->SetTrigger(true);
+}
+
+void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
+                                FridgeColliderController* fridge) {
+    RemoveGravity();
+    Transform& t = transform();
+    t.SetParent(&spot.transform(), true);
+    HeldBySpot(spot, shelf, fridge);
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f);
 }
 

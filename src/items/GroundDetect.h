@@ -85,6 +85,9 @@ class GroundDetect : public Component {
   private:
     void Regenerate(float delay, bool recordScale);
     void PlaceInDrawOrder();
+    // The item now rests on `spot` (a shelf or fridge shelf spot, or both): the spot is busy.
+    void HeldBySpot(GameObject& spot, ShelfColliderController* shelf,
+                    FridgeColliderController* fridge);
     void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
                       FridgeColliderController* fridge);
     void ConveyorStep();
