@@ -225,6 +225,7 @@ void Physics2D::RemoveBody(Body2D& b) {
         s.bodyObject = nullptr;
         s.bodyComponent = nullptr;
         ears_[sh].version = 0;
+        NewEpoch();
         toAttach_.push_back({sh, s.id});
         MarkMoved(sh);
     }
@@ -318,6 +319,7 @@ void Physics2D::RemoveCollider(Collider2D& c) {
     }
     shapes_[slot] = ShapeRec{};
     ears_[slot] = Ear{};
+    NewEpoch();
     freeShapes_.push_back(slot);
     DeliverExitsNow(c, bodyObject, exits);
 }
@@ -371,6 +373,7 @@ void Physics2D::Attach(uint32_t sh) {
     s.child = &s.collider->transform() != r.transform;
     s.relVersion = s.child ? s.collider->transform().worldVersion() : 0;
     ears_[sh].version = 0;
+    NewEpoch();
     if (s.child) ++sync_[r.sync].childShapes;
     s.bodyObject = r.owner && &r.owner->gameObject() != s.object ? &r.owner->gameObject() : nullptr;
     s.bodyComponent = r.owner;
@@ -389,6 +392,7 @@ void Physics2D::Detach(uint32_t sh) {
     s.bodyObject = nullptr;
     s.bodyComponent = nullptr;
     ears_[sh].version = 0;
+    NewEpoch();
     if (!r.owner) {
         b2world_->DestroyBody(r.body);
         FreeBodyRec(s.body);
@@ -682,7 +686,10 @@ uint32_t Physics2D::FindOrAddPair(uint32_t a, uint32_t b) {
     } else {
         p = static_cast<uint32_t>(pairs_.size());
         pairs_.emplace_back();
+        pairEars_.emplace_back();
+        pairObjects_.emplace_back();
     }
+    pairEars_[p] = PairEar{};
     if (shapes_[b].id < shapes_[a].id) std::swap(a, b);
     Pair& pr = pairs_[p];
     pr = Pair{};
@@ -763,7 +770,7 @@ void Physics2D::OwnOverlaps() {
 }
 
 void Physics2D::Diff() {
-    events_.clear();
+    exits_.clear();
     enters_.clear();
     stays_.clear();
     const uint32_t n = static_cast<uint32_t>(pairs_.size());
@@ -772,7 +779,7 @@ void Physics2D::Diff() {
         if (pr.idA == 0) continue;
         if (!pr.box2d && !pr.own) {
             if (pr.entered && pr.trigger)
-                events_.push_back({pr.a, pr.idA, pr.b, pr.idB, EventKind::TriggerExit});
+                exits_.push_back({pr.a, pr.idA, pr.b, pr.idB, EventKind::TriggerExit});
             RemovePair(p);
             continue;
         }
@@ -780,7 +787,7 @@ void Physics2D::Diff() {
         // A pair that changes kind while it overlaps (a dragged trigger dropped inside a solid
         // table) ends as the old kind and begins as the new one, so a drop can be stopped there.
         if (pr.entered && pr.trigger != trigger) {
-            if (pr.trigger) events_.push_back({pr.a, pr.idA, pr.b, pr.idB, EventKind::TriggerExit});
+            if (pr.trigger) exits_.push_back({pr.a, pr.idA, pr.b, pr.idB, EventKind::TriggerExit});
             pr.entered = false;
         }
         if (!pr.entered) {
@@ -788,38 +795,32 @@ void Physics2D::Diff() {
             enters_.push_back({pr.a, pr.idA, pr.b, pr.idB,
                                trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter});
         } else {
-            stays_.push_back({pr.a, pr.idA, pr.b, pr.idB,
-                              trigger ? EventKind::TriggerStay : EventKind::CollisionStay});
+            stays_.push_back({p, pr.idA, pr.idB, trigger});
         }
         pr.trigger = trigger;
     }
-    events_.insert(events_.end(), enters_.begin(), enters_.end());
-    events_.insert(events_.end(), stays_.begin(), stays_.end());
 }
 
-namespace {
+Physics2D::Hook Physics2D::StayHook(bool trigger) {
+    return trigger ? Hook{&Component::OnTriggerStay2D, ContactHook::TriggerStay}
+                   : Hook{&Component::OnCollisionStay2D, ContactHook::CollisionStay};
+}
 
-struct Hook {
-    Callback fn;
-    uint8_t bit;
-};
-
-Hook HookOf(uint8_t kind) {
+Physics2D::Hook Physics2D::HookOf(EventKind kind) {
     switch (kind) {
-        case 0:
+        case EventKind::TriggerEnter:
             return {&Component::OnTriggerEnter2D, ContactHook::TriggerEnter};
-        case 1:
-            return {&Component::OnTriggerStay2D, ContactHook::TriggerStay};
-        case 2:
+        case EventKind::TriggerStay:
+            return StayHook(true);
+        case EventKind::TriggerExit:
             return {&Component::OnTriggerExit2D, ContactHook::TriggerExit};
-        case 3:
+        case EventKind::CollisionEnter:
             return {&Component::OnCollisionEnter2D, ContactHook::CollisionEnter};
-        default:
-            return {&Component::OnCollisionStay2D, ContactHook::CollisionStay};
+        case EventKind::CollisionStay:
+            break;
     }
+    return StayHook(false);
 }
-
-}  // namespace
 
 uint8_t Physics2D::Hears(uint32_t slot) {
     Ear& e = ears_[slot];
@@ -859,60 +860,117 @@ bool Hearing(const GameObject* o) {
 
 }  // namespace
 
-// As ToObject for the collider's object and then its body's object, from the shape's ear.
-void Physics2D::Deliver(uint32_t slot, Collider2D& other, Callback fn, uint8_t hook) {
-    uint32_t live = world_.liveVersion();
-    if (ears_[slot].liveVersion != live) {
-        Ear& ear = ears_[slot];
-        ear.live[0] = Hearing(ear.object);
-        ear.live[1] = Hearing(ear.bodyObject);
-        ear.liveVersion = live;
+bool Physics2D::PairAlive(const Event& e) const {
+    return ears_[e.a].id == e.idA && ears_[e.b].id == e.idB;
+}
+
+void Physics2D::NewEpoch() {
+    if (++epoch_ == 0) {
+        epoch_ = 1;
+        for (PairEar& pe : pairEars_) pe.stamp = 0;
     }
-    // Copied first: a callback may add colliders and move the records.
-    const Ear e = ears_[slot];
-    if (e.count > kEarSlots || e.bodyFrom > kEarSlots) {
-        const ShapeRec& s = shapes_[slot];
-        const Component* bodyComponent = s.bodyComponent;
-        GameObject* body = s.bodyObject;
-        ToObject(s.object, other, fn, hook, s.collider, bodyComponent);
-        ToObject(body, other, fn, hook, nullptr, bodyComponent);
-        return;
+}
+
+void Physics2D::NoteWorldChanges() {
+    const uint32_t components = world_.componentsVersion(), live = world_.liveVersion();
+    if (components == seenComponents_ && live == seenLive_) return;
+    seenComponents_ = components;
+    seenLive_ = live;
+    NewEpoch();
+}
+
+void Physics2D::FillSide(const Ear& e, uint8_t bit, Component** listeners, uint8_t& split,
+                         uint8_t& count, uint8_t& live) {
+    split = count = 0;
+    live = static_cast<uint8_t>((e.live[0] ? 1 : 0) | (e.live[1] ? 2 : 0));
+    for (int i = 0; i < e.count; ++i) {
+        if (!(e.hooks[i] & bit)) continue;
+        if (i < e.bodyFrom) ++split;
+        listeners[count++] = e.listeners[i];
     }
-    GameObject* objects[2] = {e.object, e.bodyObject};
-    const int ends[2] = {e.bodyFrom, e.count};
+}
+
+// The listeners hear it in order; an object switched off or destroyed by a callback hears no
+// more, and a pair ended by one is heard no more.
+bool Physics2D::DeliverSide(Component* const* listeners, GameObject* const* objects, int split,
+                            int count, unsigned liveParts, Collider2D& other, Callback fn,
+                            const Event& pair, int from, uint32_t live) {
     const uint32_t unloads = unloads_;
-    int i = 0;
-    for (int part = 0; part < 2; ++part) {
-        // An object switched off or destroyed by a callback hears no more.
+    uint32_t epoch = epoch_;
+    int i = from;
+    int resumed = -1;  // the part the caller's last call was in
+    if (from > 0) {
+        if (!PairAlive(pair)) return false;
+        resumed = from - 1 < split ? 0 : 1;
         if (live != world_.liveVersion()) {
             live = world_.liveVersion();
-            if (!Hearing(objects[part])) {
-                i = ends[part];
+            if (!Hearing(objects[resumed])) i = resumed == 0 ? split : count;
+        }
+    } else {
+        live = world_.liveVersion();
+    }
+    for (int part = 0; part < 2; ++part) {
+        const int end = part == 0 ? split : count;
+        if (i >= end) continue;
+        if (part != resumed) {
+            if (live != world_.liveVersion()) {
+                live = world_.liveVersion();
+                if (!Hearing(objects[part])) {
+                    i = end;
+                    continue;
+                }
+            } else if (!(liveParts & (1u << part))) {
+                i = end;
                 continue;
             }
-        } else if (!e.live[part]) {
-            i = ends[part];
-            continue;
         }
-        for (; i < ends[part]; ++i) {
-            if (!(e.hooks[i] & hook)) continue;
-            (e.listeners[i]->*fn)(other);
-            if (unloads != unloads_) return;
+        for (; i < end; ++i) {
+            (listeners[i]->*fn)(other);
+            if (unloads != unloads_) return false;
+            if (epoch == epoch_ && live == world_.liveVersion()) continue;
+            epoch = epoch_;
+            if (!PairAlive(pair)) return false;
             if (live != world_.liveVersion()) {
                 live = world_.liveVersion();
                 if (!Hearing(objects[part])) break;
             }
         }
-        i = ends[part];
+        i = end;
     }
+    return true;
+}
+
+// As ToObject for the collider's object and then its body's object, from the shape's ear.
+bool Physics2D::Deliver(uint32_t slot, Collider2D& other, Callback fn, uint8_t hook,
+                        const Event& pair) {
+    const uint32_t live = world_.liveVersion();
+    Ear& ear = ears_[slot];
+    if (ear.liveVersion != live) {
+        ear.live[0] = Hearing(ear.object);
+        ear.live[1] = Hearing(ear.bodyObject);
+        ear.liveVersion = live;
+    }
+    if (ear.count > kEarSlots || ear.bodyFrom > kEarSlots) {
+        const ShapeRec& s = shapes_[slot];
+        const Component* bodyComponent = s.bodyComponent;
+        GameObject* body = s.bodyObject;
+        if (!ToObject(s.object, other, fn, hook, s.collider, bodyComponent, &pair)) return false;
+        return ToObject(body, other, fn, hook, nullptr, bodyComponent, &pair);
+    }
+    // Copied first: a callback may add or remove colliders and move or clear the ears.
+    Component* listeners[kEarSlots];
+    GameObject* objects[2] = {ear.object, ear.bodyObject};
+    uint8_t split, count, liveParts;
+    FillSide(ear, hook, listeners, split, count, liveParts);
+    return DeliverSide(listeners, objects, split, count, liveParts, other, fn, pair, 0, 0);
 }
 
 // Every component of an active object that is not being destroyed hears it, enabled or not, so
 // that a disabled behaviour can switch itself on in response. Types that do not override the
 // callback are passed over.
-void Physics2D::ToObject(GameObject* o, Collider2D& other, Callback fn, uint8_t hook,
-                         const Component* self, const Component* body) {
-    if (!o || !o->activeInHierarchy() || o->destroyPending()) return;
+bool Physics2D::ToObject(GameObject* o, Collider2D& other, Callback fn, uint8_t hook,
+                         const Component* self, const Component* body, const Event* pair) {
+    if (!o || !o->activeInHierarchy() || o->destroyPending()) return true;
     const uint32_t unloads = unloads_;
     const auto& comps = o->components();
     const size_t n = comps.size();  // components added by a callback hear from the next step on
@@ -920,38 +978,107 @@ void Physics2D::ToObject(GameObject* o, Collider2D& other, Callback fn, uint8_t 
         Component* c = comps[i].get();
         if (c == self || c == body || !(c->type().contactHooks & hook)) continue;
         (c->*fn)(other);
-        if (unloads != unloads_ || !o->activeInHierarchy() || o->destroyPending()) return;
+        if (unloads != unloads_ || (pair && !PairAlive(*pair))) return false;
+        if (!o->activeInHierarchy() || o->destroyPending()) return true;
+    }
+    return true;
+}
+
+// An enter or exit, or a stay whose listeners are not kept: found through the shapes' ears.
+void Physics2D::DispatchEvent(const Event& e) {
+    if (!PairAlive(e)) return;
+    const Hook hook = HookOf(e.kind);
+    // A stay that nobody on either side listens to costs nothing more.
+    const bool hearA = Hears(e.a) & hook.bit;
+    if (!hearA && !(Hears(e.b) & hook.bit)) return;
+    Collider2D* ca = ears_[e.a].collider;
+    Collider2D* cb = ears_[e.b].collider;
+    if (hearA && !Deliver(e.a, *cb, hook.fn, hook.bit, e)) return;
+    if (!PairAlive(e) || !(Hears(e.b) & hook.bit)) return;
+    Deliver(e.b, *ca, hook.fn, hook.bit, e);
+}
+
+void Physics2D::KeepPairEar(uint32_t p, bool trigger) {
+    PairEar& pe = pairEars_[p];
+    const Pair& pr = pairs_[p];
+    const uint8_t bit = StayHook(trigger).bit;
+    pe = PairEar{};
+    pe.stamp = epoch_;
+    pe.trigger = trigger;
+    const uint32_t live = world_.liveVersion();
+    const uint32_t slots[2] = {pr.a, pr.b};
+    for (int side = 0; side < 2; ++side) {
+        Hears(slots[side]);
+        Ear& ear = ears_[slots[side]];
+        if (ear.count > kEarSlots || ear.bodyFrom > kEarSlots) return;
+        if (ear.liveVersion != live) {
+            ear.live[0] = Hearing(ear.object);
+            ear.live[1] = Hearing(ear.bodyObject);
+            ear.liveVersion = live;
+        }
+        FillSide(ear, bit, pe.listeners[side], pe.split[side], pe.count[side], pe.live[side]);
+        pe.colliders[side] = ear.collider;
+        pairObjects_[p].objects[side][0] = ear.object;
+        pairObjects_[p].objects[side][1] = ear.bodyObject;
+    }
+    pe.kept = true;
+    pe.steady = true;
+    for (int side = 0; side < 2; ++side)
+        pe.steady = pe.steady && (!pe.split[side] || (pe.live[side] & 1)) &&
+                    (pe.count[side] == pe.split[side] || (pe.live[side] & 2));
+}
+
+// A steady stay: the pair's kept listeners, side A then side B.
+void Physics2D::DispatchStay(const StayEvent& s) {
+    const Pair& pr = pairs_[s.pair];
+    if (pr.idA != s.idA || pr.idB != s.idB) return;
+    const Event e{pr.a, pr.idA, pr.b, pr.idB,
+                  s.trigger ? EventKind::TriggerStay : EventKind::CollisionStay};
+    NoteWorldChanges();
+    const PairEar& pe = pairEars_[s.pair];
+    if (pe.stamp != epoch_ || pe.trigger != s.trigger) KeepPairEar(s.pair, s.trigger);
+    if (!pe.kept) {
+        DispatchEvent(e);
+        return;
+    }
+    if (!pe.count[0] && !pe.count[1]) return;
+    // The kept record stays as it is while its listeners run: pairs are only added by the step.
+    const Hook hook = StayHook(s.trigger);
+    const PairObjects& objects = pairObjects_[s.pair];
+    const uint32_t unloads = unloads_, live = world_.liveVersion(), epoch = epoch_;
+    const uint32_t components = world_.componentsVersion();
+    for (int side = 0; side < 2; ++side) {
+        Collider2D& other = *pe.colliders[1 - side];
+        const int n = pe.count[side];
+        int k = 0;
+        if (pe.steady) {
+            // The common case: nothing changes, so nothing needs looking at again.
+            for (; k < n; ++k) {
+                (pe.listeners[side][k]->*hook.fn)(other);
+                if (unloads != unloads_) return;
+                if (live != world_.liveVersion() || epoch != epoch_ ||
+                    components != world_.componentsVersion())
+                    break;
+            }
+            if (k == n) continue;
+            ++k;
+        }
+        // A callback changed something (or an object did not hear when the record was made):
+        // the rest of this side by the general rules, and side B as an event through the ears.
+        if (!DeliverSide(pe.listeners[side], objects.objects[side], pe.split[side], n,
+                         pe.live[side], other, hook.fn, e, k, live))
+            return;
+        if (side == 0 && unloads == unloads_ && PairAlive(e) && (Hears(e.b) & hook.bit))
+            Deliver(e.b, *pe.colliders[0], hook.fn, hook.bit, e);
+        return;
     }
 }
 
 void Physics2D::Dispatch() {
     const uint32_t unloads = unloads_;
-    for (size_t i = 0; i < events_.size() && unloads == unloads_; ++i) {
-        // Callbacks reach scattered records and objects: fetch them a few events ahead.
-        // (The ears eight events ahead; what the ears four ahead point at, fetched by then.)
-        if (i + 8 < events_.size()) {
-            __builtin_prefetch(&ears_[events_[i + 8].a]);
-            __builtin_prefetch(&ears_[events_[i + 8].b]);
-        }
-        if (i + 4 < events_.size())
-            for (uint32_t sh : {events_[i + 4].a, events_[i + 4].b}) {
-                const Ear& ahead = ears_[sh];
-                __builtin_prefetch(ahead.listeners[0]);
-            }
-        const Event e = events_[i];
-        if (ears_[e.a].id != e.idA || ears_[e.b].id != e.idB) continue;
-        const Hook hook = HookOf(static_cast<uint8_t>(e.kind));
-        // A stay that nobody on either side listens to costs nothing more.
-        const bool hearA = Hears(e.a) & hook.bit;
-        if (!hearA && !(Hears(e.b) & hook.bit)) continue;
-        Collider2D* ca = ears_[e.a].collider;
-        Collider2D* cb = ears_[e.b].collider;
-        if (hearA) Deliver(e.a, *cb, hook.fn, hook.bit);
-        if (unloads != unloads_ || ears_[e.a].id != e.idA || ears_[e.b].id != e.idB ||
-            !(Hears(e.b) & hook.bit))
-            continue;
-        Deliver(e.b, *ca, hook.fn, hook.bit);
-    }
+    for (const std::vector<Event>* list : {&exits_, &enters_})
+        for (size_t i = 0; i < list->size() && unloads == unloads_; ++i) DispatchEvent((*list)[i]);
+    for (size_t i = 0; i < stays_.size() && unloads == unloads_; ++i) DispatchStay(stays_[i]);
 }
 
 void Physics2D::DeliverExitsNow(Collider2D& leaving, const Ref<GameObject>& leavingBody,
@@ -964,13 +1091,13 @@ void Physics2D::DeliverExitsNow(Collider2D& leaving, const Ref<GameObject>& leav
         Collider2D* partner = n.partner.Get();
         if (!partner) continue;
         constexpr uint8_t exit = ContactHook::TriggerExit;
-        ToObject(&leaving.gameObject(), *partner, fn, exit, &leaving, nullptr);
+        ToObject(&leaving.gameObject(), *partner, fn, exit, &leaving, nullptr, nullptr);
         if (!self || !n.partner) return;
-        ToObject(leavingBody.Get(), *partner, fn, exit, nullptr, nullptr);
+        ToObject(leavingBody.Get(), *partner, fn, exit, nullptr, nullptr, nullptr);
         if (!self || !n.partner) return;
-        ToObject(&partner->gameObject(), leaving, fn, exit, partner, nullptr);
+        ToObject(&partner->gameObject(), leaving, fn, exit, partner, nullptr, nullptr);
         if (!self || !n.partner) return;
-        ToObject(n.partnerBody.Get(), leaving, fn, exit, nullptr, nullptr);
+        ToObject(n.partnerBody.Get(), leaving, fn, exit, nullptr, nullptr, nullptr);
     }
 }
 
@@ -1009,6 +1136,7 @@ void Physics2D::OnPhase(FramePhase phase) {
 void Physics2D::OnSceneUnloading() {
     unloading_ = true;
     ++unloads_;
+    NewEpoch();
 }
 
 // ---------------------------------------------------------------- queries

@@ -199,6 +199,31 @@ class Physics2D : public Service {
         uint32_t a, idA, b, idB;
         EventKind kind;
     };
+    struct Hook {
+        void (Component::*fn)(Collider2D&);
+        uint8_t bit;
+    };
+    static Hook HookOf(EventKind kind);
+    static Hook StayHook(bool trigger);
+    struct StayEvent {
+        uint32_t pair, idA, idB;
+        bool trigger;
+    };
+    // Who hears a pair's stays, worked out once and kept while nothing that decides it changes
+    // (`stamp` against epoch_), so a steady stay is a few indirect calls. One cache line; the
+    // objects, needed only when a callback switches something off, are kept apart.
+    struct alignas(64) PairEar {
+        uint32_t stamp = 0;  // 0: to be worked out
+        bool trigger = false;
+        bool kept = false;    // false: a side has too many listeners to keep; the general path
+        bool steady = false;  // every listener's object heard when it was made
+        uint8_t split[2] = {}, count[2] = {}, live[2] = {};
+        Collider2D* colliders[2] = {};
+        Component* listeners[2][kEarSlots] = {};
+    };
+    struct PairObjects {
+        GameObject* objects[2][2] = {};
+    };
     struct ContactNote {
         uint32_t a, idA, b, idB;
         bool begin;
@@ -248,13 +273,33 @@ class Physics2D : public Service {
     void OwnOverlaps();
     void Diff();
     void Dispatch();
+    void DispatchEvent(const Event& e);
+    void DispatchStay(const StayEvent& s);
+    void KeepPairEar(uint32_t pair, bool trigger);
+    // The ear's listeners that override `bit`, into `listeners`; split, count and live as
+    // DeliverSide takes them.
+    static void FillSide(const Ear& e, uint8_t bit, Component** listeners, uint8_t& split,
+                         uint8_t& count, uint8_t& live);
+    // Moves epoch_ on when the world's components or live objects changed since it last looked.
+    void NoteWorldChanges();
+    void NewEpoch();
+    bool PairAlive(const Event& e) const;
+    // One side's listeners hear `fn`, in order: listeners[0, split) on objects[0] (the
+    // collider's), the rest up to `count` on objects[1] (its body's); bit i of `live`: objects[i]
+    // heard when the list was made. False when the rest of the event is dropped (the pair ended,
+    // or the scene is unloading). From `from` > 0: the caller made the calls before it, and the
+    // last of them changed something since the world's live version was `liveBefore`.
+    bool DeliverSide(Component* const* listeners, GameObject* const* objects, int split, int count,
+                     unsigned live, Collider2D& other, void (Component::*fn)(Collider2D&),
+                     const Event& pair, int from, uint32_t liveBefore);
     // `self` and `body` (the engine's own components there) are skipped without being touched.
-    void ToObject(GameObject* o, Collider2D& other, void (Component::*fn)(Collider2D&),
-                  uint8_t hook, const Component* self, const Component* body);
+    // `pair`: stop when it ends (nullptr for exits). False when the rest is dropped.
+    bool ToObject(GameObject* o, Collider2D& other, void (Component::*fn)(Collider2D&),
+                  uint8_t hook, const Component* self, const Component* body, const Event* pair);
     uint8_t Hears(uint32_t slot);
     // One side of an event: the shape's listeners that override the callback hear it.
-    void Deliver(uint32_t slot, Collider2D& other, void (Component::*fn)(Collider2D&),
-                 uint8_t hook);
+    bool Deliver(uint32_t slot, Collider2D& other, void (Component::*fn)(Collider2D&), uint8_t hook,
+                 const Event& pair);
     void DeliverExitsNow(Collider2D& leaving, const Ref<GameObject>& leavingBody,
                          const std::vector<ExitNote>& exits);
     bool IsKinematic(const ShapeRec& s) const;
@@ -283,7 +328,14 @@ class Physics2D : public Service {
     std::vector<uint32_t> moved_;  // shapes whose kinematic/static overlaps must be tested again
     std::vector<SlotId> dirty_;    // shapes whose fixture must be rebuilt
     std::vector<ContactNote> notes_;
-    std::vector<Event> events_, enters_, stays_;
+    std::vector<PairEar> pairEars_;  // by pair slot
+    std::vector<PairObjects> pairObjects_;
+    std::vector<Event> exits_, enters_;
+    std::vector<StayEvent> stays_;
+    // Moves on whenever something that decides who hears a pair may have changed: a component
+    // added or removed, an object switched on or off, a shape attached, detached or removed.
+    uint32_t epoch_ = 1;
+    uint32_t seenComponents_ = 0, seenLive_ = 0;
     std::vector<b2Fixture*> scratchFixtures_;
     bool unloading_ = false;
     // Box2D's continuous collision only acts on an awake body with a solid fixture; it is switched
