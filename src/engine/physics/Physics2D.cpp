@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
@@ -170,10 +171,20 @@ void Physics2D::FixedStep() {
     const auto t3 = Clock::now();
     ledger_->Update();
     const auto t4 = Clock::now();
+#if CLOVER_ASSERTS_ON
+    Validate();
+#endif
     ledger_->Dispatch();
     const auto t5 = Clock::now();
     profile_ = {seconds(t0, t1), seconds(t1, t2), seconds(t2, t3), seconds(t3, t4),
                 seconds(t4, t5)};
+}
+
+void Physics2D::Validate() const {
+#if CLOVER_ASSERTS_ON
+    sync_->Validate();
+    ledger_->Validate();
+#endif
 }
 
 void Physics2D::OnPhase(FramePhase phase) {

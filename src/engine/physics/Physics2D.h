@@ -106,6 +106,11 @@ class Physics2D : public Service {
         float dispatch = 0;   // the callbacks
     };
     const StepProfile& profile() const { return profile_; }
+    // Checks the adapter's bookkeeping: the pairs against Box2D's touching contacts, the records
+    // against each other, every body's and collider's component live. A fault stops the program.
+    // Each step runs it in builds with CLOVER_ASSERT on (debug, sanitizers); elsewhere it does
+    // nothing.
+    void Validate() const;
     // Box2D itself: for measurements and tools. Game code goes through the components. (The
     // adapter never applies forces, so the world keeps no force clearing; whoever applies one
     // here clears it.)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
@@ -58,6 +59,51 @@ BodySync::BodySync(World& world, b2World& box2d, Records& records, ContactLedger
         layersMatter_ = layersMatter_ || row != 0xffffffffu;
 }
 
+void BodySync::Validate() const {
+    size_t live = 0, owned = 0;
+    for (uint32_t rec = 0; rec < r_.bodies.size(); ++rec) {
+        const BodyRec& r = r_.bodies[rec];
+        if (!r.live) continue;
+        ++live;
+        CLOVER_ASSERT(r.body && r.body->GetUserData().pointer == rec);
+        CLOVER_ASSERT(r.sync < sync_.size() && sync_[r.sync].rec == rec);
+        CLOVER_ASSERT(sync_[r.sync].transform == r.transform);
+        uint32_t children = 0;
+        for (uint32_t sh : r.shapes) {
+            CLOVER_ASSERT(sh < r_.shapes.size() && r_.shapes[sh].id != 0);
+            CLOVER_ASSERT(r_.shapes[sh].body == rec);
+            children += r_.shapes[sh].child ? 1 : 0;
+        }
+        CLOVER_ASSERT(sync_[r.sync].childShapes == children);
+        if (r.owner) {
+            ++owned;
+            CLOVER_ASSERT(r.moving < moving_.size() && moving_[r.moving].rec == rec);
+            CLOVER_ASSERT(moving_[r.moving].body == r.body);
+            CLOVER_ASSERT(r.owner->slot_ == rec && r.owner->body_ == r.body);
+            CLOVER_ASSERT(&r.owner->transform() == r.transform);
+            CLOVER_ASSERT(r.owner->isActiveAndEnabled());
+        } else {
+            // The fixed body of one static collider.
+            CLOVER_ASSERT(r.moving == kNone && r.shapes.size() == 1);
+        }
+    }
+    CLOVER_ASSERT(sync_.size() == live && moving_.size() == owned);
+    for (uint32_t sh = 0; sh < r_.shapes.size(); ++sh) {
+        const ShapeRec& s = r_.shapes[sh];
+        if (s.id == 0) continue;
+        CLOVER_ASSERT(s.collider && s.collider->slot_ == sh);
+        CLOVER_ASSERT(&s.collider->gameObject() == s.object);
+        CLOVER_ASSERT(s.collider->isActiveAndEnabled());
+        CLOVER_ASSERT(s.body < r_.bodies.size() && r_.bodies[s.body].live);
+        CLOVER_ASSERT(
+            std::count(r_.bodies[s.body].shapes.begin(), r_.bodies[s.body].shapes.end(), sh) == 1);
+        if (!s.fixture) continue;
+        CLOVER_ASSERT(SlotOf(s.fixture) == sh);
+        CLOVER_ASSERT(s.fixture->GetBody() == r_.bodies[s.body].body);
+        CLOVER_ASSERT(s.fixture->IsSensor() == s.trigger);
+    }
+}
+
 void BodySync::ShapeAdded(uint32_t slot) {
     toAttach_.push_back({slot, r_.shapes[slot].id});
 }
@@ -98,6 +144,7 @@ uint32_t BodySync::NewBodyRec() {
 
 void BodySync::FreeBodyRec(uint32_t rec) {
     BodyRec& r = r_.bodies[rec];
+    CLOVER_ASSERT(r.live);
     if (r.sync != kNone) {
         sync_[r.sync] = sync_.back();
         r_.bodies[sync_[r.sync].rec].sync = r.sync;
@@ -254,7 +301,8 @@ void BodySync::Detach(uint32_t sh) {
     if (s.body == kNone) return;
     DestroyFixture(sh);
     BodyRec& r = r_.bodies[s.body];
-    std::erase(r.shapes, sh);
+    [[maybe_unused]] const size_t erased = std::erase(r.shapes, sh);
+    CLOVER_ASSERT(erased == 1);
     if (s.child) --sync_[r.sync].childShapes;
     s.child = false;
     s.bodyObject = nullptr;

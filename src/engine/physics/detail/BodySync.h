@@ -50,6 +50,10 @@ class BodySync {
     bool TakeContinuous();
     // Moving bodies -> their transforms, after the step.
     void WriteBack();
+    // Checks the records, the dense lists and the fixtures against each other and that every
+    // body's and collider's component is live (after a sync); a fault stops the program
+    // (CLOVER_ASSERT).
+    void Validate() const;
 
   private:
     // The per-step checks walk these small dense arrays, not the records. A move of the transform

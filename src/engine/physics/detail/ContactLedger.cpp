@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -72,6 +73,50 @@ void ContactLedger::Update() {
     Diff();
 }
 
+void ContactLedger::Validate() const {
+    size_t live = 0, marked = 0;
+    for (uint32_t p = 0; p < pairs_.size(); ++p) {
+        const Pair& pr = pairs_[p];
+        if (pr.idA == 0) continue;
+        ++live;
+        marked += pr.box2d ? 1 : 0;
+        CLOVER_ASSERT(pr.a < r_.shapes.size() && pr.b < r_.shapes.size());
+        const ShapeRec& a = r_.shapes[pr.a];
+        const ShapeRec& b = r_.shapes[pr.b];
+        CLOVER_ASSERT(a.id == pr.idA && b.id == pr.idB);
+        CLOVER_ASSERT(std::count(a.pairs.begin(), a.pairs.end(), p) == 1);
+        CLOVER_ASSERT(std::count(b.pairs.begin(), b.pairs.end(), p) == 1);
+        CLOVER_ASSERT(pr.triggerNow == (a.trigger || b.trigger));
+        CLOVER_ASSERT(pr.entered && (pr.box2d || pr.own));
+    }
+    CLOVER_ASSERT(live == livePairs_);
+    for (uint32_t sh = 0; sh < r_.shapes.size(); ++sh) {
+        const ShapeRec& s = r_.shapes[sh];
+        if (s.id == 0) {
+            CLOVER_ASSERT(s.pairs.empty());
+            continue;
+        }
+        CLOVER_ASSERT(sh < ears_.size() && ears_[sh].id == s.id);
+        for (uint32_t p : s.pairs)
+            CLOVER_ASSERT(p < pairs_.size() && pairs_[p].idA != 0 &&
+                          (pairs_[p].a == sh || pairs_[p].b == sh));
+    }
+    // Box2D's touching contacts are exactly the pairs it is said to have.
+    CLOVER_ASSERT(notes_.empty());
+    size_t touching = 0;
+    for (b2Contact* c = box2d_.GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching()) continue;
+        ++touching;
+        const uint32_t a = SlotOf(c->GetFixtureA()), b = SlotOf(c->GetFixtureB());
+        CLOVER_ASSERT(a < r_.shapes.size() && b < r_.shapes.size());
+        CLOVER_ASSERT(r_.shapes[a].fixture == c->GetFixtureA());
+        CLOVER_ASSERT(r_.shapes[b].fixture == c->GetFixtureB());
+        const uint32_t p = FindPair(a, b);
+        CLOVER_ASSERT(p != kNone && pairs_[p].box2d);
+    }
+    CLOVER_ASSERT(touching == marked);
+}
+
 void ContactLedger::SceneUnloading() {
     unloading_ = true;
     ++unloads_;
@@ -96,6 +141,9 @@ uint32_t ContactLedger::FindPair(uint32_t a, uint32_t b) const {
 uint32_t ContactLedger::FindOrAddPair(uint32_t a, uint32_t b) {
     uint32_t p = FindPair(a, b);
     if (p != kNone) return p;
+    // A stay's kept listeners are read in place while callbacks run: no pair may come then.
+    CLOVER_ASSERT(!dispatching_);
+    CLOVER_ASSERT(a != b && r_.shapes[a].id != 0 && r_.shapes[b].id != 0);
     if (!freePairs_.empty()) {
         p = freePairs_.back();
         freePairs_.pop_back();
@@ -122,9 +170,11 @@ uint32_t ContactLedger::FindOrAddPair(uint32_t a, uint32_t b) {
 
 void ContactLedger::RemovePair(uint32_t p) {
     Pair& pr = pairs_[p];
+    CLOVER_ASSERT(pr.idA != 0 && livePairs_ > 0);
     for (uint32_t sh : {pr.a, pr.b}) {
         std::vector<uint32_t>& list = r_.shapes[sh].pairs;
         auto it = std::find(list.begin(), list.end(), p);
+        CLOVER_ASSERT(it != list.end());
         if (it != list.end()) {
             *it = list.back();
             list.pop_back();
@@ -487,9 +537,11 @@ void ContactLedger::DispatchStay(const StayEvent& s) {
 
 void ContactLedger::Dispatch() {
     const uint32_t unloads = unloads_;
+    dispatching_ = true;
     for (const std::vector<Event>* list : {&exits_, &enters_})
         for (size_t i = 0; i < list->size() && unloads == unloads_; ++i) DispatchEvent((*list)[i]);
     for (size_t i = 0; i < stays_.size() && unloads == unloads_; ++i) DispatchStay(stays_[i]);
+    dispatching_ = false;
 }
 
 void ContactLedger::ExitsNow(Collider2D& leaving, const Ref<GameObject>& leavingBody,

@@ -60,6 +60,9 @@ class ContactLedger {
     void SceneSettled() { unloading_ = false; }
 
     size_t PairCount() const { return livePairs_; }
+    // Checks the pairs against the shapes and against Box2D's touching contacts (after Update,
+    // before Dispatch); a fault stops the program (CLOVER_ASSERT).
+    void Validate() const;
 
   private:
     using Callback = void (Component::*)(Collider2D&);
@@ -189,6 +192,7 @@ class ContactLedger {
     uint32_t epoch_ = 1;
     uint32_t seenComponents_ = 0, seenLive_ = 0;
     bool unloading_ = false;
+    bool dispatching_ = false;
     // Objects and components are freed only when a scene unloads (or at the end of the frame,
     // never during a callback): callbacks check this count instead of a handle per call.
     uint32_t unloads_ = 0;
