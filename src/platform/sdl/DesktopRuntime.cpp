@@ -55,13 +55,10 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
         Renderer* r = renderer_;
         device->onVisibleShake = [r] { r->Shake(); };
     }
-    if (AudioSystem* audio = world_.GetService<AudioSystem>(); audio && options.sound) {
-        std::string why;
-        if (auto mixer = MixerAudio::Open(world_.assets(), world_.log(), why))
-            audio->SetBackend(std::move(mixer));
-        else
-            world_.log().Trace("No sound device ({}): sound is simulated", why);
-    }
+    // Probing for a sound device can take a tenth of a second (longer when there is none), so the
+    // mixer opens after the first picture is up; until then what plays is simulated and is handed
+    // over to the mixer then.
+    soundPending_ = options.sound && world_.GetService<AudioSystem>() != nullptr;
     world_.log().Trace(
         "Window open: {}x{} pixels, {}{} ({:.0f} ms after launch)",
         static_cast<int>(window_.pixelSize().x), static_cast<int>(window_.pixelSize().y),
@@ -138,6 +135,18 @@ void DesktopRuntime::Frame() {
                 .count();
         world_.log().Trace("First picture presented {:.0f} ms after launch", ms);
     }
+    if (soundPending_ && firstPictureTraced_) OpenSound();
+}
+
+void DesktopRuntime::OpenSound() {
+    soundPending_ = false;
+    AudioSystem* audio = world_.GetService<AudioSystem>();
+    if (!audio) return;
+    std::string why;
+    if (auto mixer = MixerAudio::Open(world_.assets(), world_.log(), why))
+        audio->SetBackend(std::move(mixer));
+    else
+        world_.log().Trace("No sound device ({}): sound is simulated", why);
 }
 
 int64_t DesktopRuntime::Run(int64_t maxFrames) {

@@ -2,7 +2,8 @@
 // The game in a desktop window: the piece of the run loop that knows SDL. Open() wires the window
 // into the world — the Renderer draws into it in every Draw phase, the mouse, touch screen and back
 // key feed the Input service, the window's size is the Input service's screen size, sound goes to
-// SDL2_mixer (simulated when the machine has no sound device), and the Device's visible shake is
+// SDL2_mixer once the first picture is up (simulated until then, and for good when the machine has
+// no sound device), and the Device's visible shake is
 // the renderer's. Each Frame() pumps SDL's events, runs world.Frame with the measured real frame
 // time and so draws and presents — only when something drawn changed: a frame in which nothing a
 // child could see changed is stepped as ever (timers, routines, physics, sound) but not drawn, and
@@ -75,6 +76,8 @@ class DesktopRuntime {
     void SyncScreenSize();
     // Until `seconds` after the last frame began, or sooner when an event comes.
     void WaitForNextFrame(double seconds);
+    // Opens the sound device and hands what plays over to it (once, after the first picture).
+    void OpenSound();
 
     World& world_;
     SdlWindow window_;
@@ -85,6 +88,7 @@ class DesktopRuntime {
     bool open_ = false;
     std::chrono::steady_clock::time_point launched_{};
     bool firstPictureTraced_ = false;
+    bool soundPending_ = false;
 };
 
 }  // namespace clover
