@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "e2e/GameRun.h"
 
@@ -41,6 +42,12 @@ float At(const Json& object, const char* key, int i) {
     return object.contains(key) ? object[key][i].get<float>() : 1e9f;
 }
 
+// The play's scroll stroke ended on the room it is about: the object stands in the screen's
+// middle part (world x within ±8 of a 16:9 screen's ±9.6), so the picture shows it.
+void InSight(const Json& dump, const std::string& path) {
+    EXPECT_LT(std::fabs(At(Object(dump, path), "position", 0)), 8) << path;
+}
+
 }  // namespace
 
 TEST(CharactersE2E, TwoChildrenSitAtTheKitchenTable) {
@@ -53,6 +60,7 @@ TEST(CharactersE2E, TwoChildrenSitAtTheKitchenTable) {
     }
     EXPECT_EQ(Field(Object(dump, kContent + "/ChairLeft/ChairSpot"), "BoxCollider2D", "enabled"),
               false);
+    InSight(dump, kContent + "/Table");
 }
 
 TEST(CharactersE2E, TwoChildrenLieInTheBeds) {
@@ -64,6 +72,8 @@ TEST(CharactersE2E, TwoChildrenLieInTheBeds) {
     }
     EXPECT_EQ(Field(Object(dump, kContent + "/Bed/BedSpot"), "BedColliderController", "isBusy"),
               true);
+    InSight(dump, kContent + "/Bed");
+    InSight(dump, kContent + "/BedKid");
 }
 
 TEST(CharactersE2E, AChildGoesFromTheSofaBackIntoThePanel) {
@@ -124,7 +134,8 @@ TEST(CharactersE2E, ABoyWearsACapAndSunglassesAndHoldsTheUmbrella) {
 TEST(CharactersE2E, AGirlEatsTheAppleAndItComesBack) {
     Json dump = Play("characters_eat");
     const Json& apple = Object(dump, kContent + "/Items/Apple");
-    EXPECT_NEAR(At(apple, "localPosition", 0), 1210, 1e-2) << "back at its place by the kitchen table";
+    EXPECT_NEAR(At(apple, "localPosition", 0), 1210, 1e-2)
+        << "back at its place by the kitchen table";
     EXPECT_NEAR(At(apple, "localScale", 0), 1, 1e-3);
     EXPECT_EQ(Field(apple, "BoxCollider2D", "enabled"), true);
     EXPECT_TRUE(Requested(dump, "Play", "Eating"));

@@ -121,18 +121,18 @@ struct OpeningView {
     friend void PrintTo(const OpeningView& v, std::ostream* os) { *os << v.scene; }
     // Names of controls that may be cut by the edge or pass under the travel buttons.
     std::vector<std::string> drifting;
-    // Whether the place holds at every width between 4:3 and 21:9 too, not only at the four
-    // common shapes.
-    bool between = true;
 };
 
 class ScreenShapesOpening : public ::testing::TestWithParam<OpeningView> {};
 
 TEST_P(ScreenShapesOpening, ControlsLieWholeOnScreenAndClearOfTheTravelButtons) {
     const OpeningView& row = GetParam();
+    // 4:3, 16:9, 19.5:9, 21:9, the 3:2 and 16:10 tablets, and every 8 canvas units of width from
+    // 4:3 (1440) to 21:9 (2560) between them.
     std::vector<Vec2> shapes = {{1024, 768}, {1920, 1080}, {2340, 1080}, {2560, 1080}};
-    if (row.between)  // every 8 canvas units of width from 4:3 (1440) to 21:9 (2560)
-        for (int width = 1448; width < 2560; width += 8) shapes.push_back({float(width), 1080});
+    shapes.push_back({1620, 1080});
+    shapes.push_back({1728, 1080});
+    for (int width = 1448; width < 2560; width += 8) shapes.push_back({float(width), 1080});
     for (Vec2 shape : shapes) {
         TestWorld w;
         w->log().SetTraceOn(false);
@@ -188,20 +188,20 @@ TEST_P(ScreenShapesOpening, ControlsLieWholeOnScreenAndClearOfTheTravelButtons) 
 const std::vector<OpeningView>& OpeningViews() {
     // The bus stop's cars drive to and fro across the whole screen from the start, so its edges
     // cut them as they come and go; a tap on the part in sight still honks.
+    // One row a line.
+    // clang-format off
     static const std::vector<OpeningView> rows = {
         {"splash", {}},
         {"menu", {}},
         {"loading", {}},
         {"busstop", {"Canvas/Cars/"}},
-        // With the views pinned as they are, a screen's edge falls on the farm yard's parts board,
-        // the house's clock and lamp and the shop's cart arrows at some widths between 4:3 and
-        // 21:9 (3:2 and 16:10 among them); clearing them takes a new layout of those places.
-        {"farmyard", {}, false},
+        {"farmyard", {}},
         {"barn", {}},
         {"honeyshed", {}},
-        {"house", {}, false},
-        {"shop", {}, false},
+        {"house", {}},
+        {"shop", {}},
     };
+    // clang-format on
     return rows;
 }
 

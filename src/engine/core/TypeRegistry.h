@@ -62,6 +62,8 @@ struct TypeInfo {
     // Which trigger and collision callbacks the type overrides (bits of ContactHook); physics
     // calls no others on it.
     uint8_t contactHooks = 0xff;
+    // The type overrides OnMouseDown: a tap on its object's collider reaches it (a control).
+    bool hasMouseDown = false;
     // GameObject::GetComponent's answers: whether this type is a given one (by its tag).
     mutable std::vector<std::pair<const void*, bool>> isA;
 
@@ -178,6 +180,7 @@ public:
         info->make = [] { return std::make_unique<T>(); };
         // &T::Update names the class that last declared Update: Component itself unless overridden.
         info->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        info->hasMouseDown = !std::is_same_v<decltype(&T::OnMouseDown), void (Component::*)()>;
         using Hook = void (Component::*)(Collider2D&);
         info->contactHooks = static_cast<uint8_t>(
             (std::is_same_v<decltype(&T::OnTriggerEnter2D), Hook> ? 0 : ContactHook::TriggerEnter) |

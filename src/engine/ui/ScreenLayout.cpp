@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ScreenAnchor.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace clover {
 
@@ -40,19 +41,40 @@ void ScreenLayout::Remove(ScreenAnchor& anchor) {
     std::erase_if(anchors_, [&](const Ref<ScreenAnchor>& r) { return !r || r.Get() == &anchor; });
 }
 
+void ScreenLayout::AddScroll(ScrollRect& scroll) {
+    RemoveScroll(scroll);
+    scrolls_.emplace_back(&scroll);
+    unsettled_.emplace_back(&scroll);
+}
+
+void ScreenLayout::RemoveScroll(ScrollRect& scroll) {
+    auto gone = [&](const Ref<ScrollRect>& r) { return !r || r.Get() == &scroll; };
+    std::erase_if(scrolls_, gone);
+    std::erase_if(unsettled_, gone);
+}
+
 void ScreenLayout::ApplyAll() {
     applied_ = Screen();
     // Placing one anchor never enables or disables another; a copy guards anyway.
     std::vector<Ref<ScreenAnchor>> anchors = anchors_;
     for (Ref<ScreenAnchor>& a : anchors)
         if (ScreenAnchor* s = a.Get()) s->Apply();
+    unsettled_ = scrolls_;
 }
 
 void ScreenLayout::OnPhase(FramePhase phase) {
-    if (phase != FramePhase::Input || anchors_.empty()) return;
-    UiRect now = Screen();
-    if (now.min == applied_.min && now.max == applied_.max) return;
-    ApplyAll();
+    if (phase == FramePhase::Input) {
+        UiRect now = Screen();
+        if (!(now.min == applied_.min && now.max == applied_.max)) ApplyAll();
+        return;
+    }
+    // After the frame's Starts (an anchor places itself again there), before its clicks. A view
+    // held by the finger stays where the finger has it.
+    if (phase != FramePhase::Clicks || unsettled_.empty()) return;
+    std::vector<Ref<ScrollRect>> waiting = std::move(unsettled_);
+    unsettled_.clear();
+    for (Ref<ScrollRect>& r : waiting)
+        if (ScrollRect* s = r.Get()) s->KeepControlsWhole();
 }
 
 }  // namespace clover

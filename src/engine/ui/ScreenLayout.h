@@ -4,7 +4,9 @@
 // area inside it that controls keep to: everything but the band along the top edge where the
 // always-on banner shows. Keeps every enabled ScreenAnchor placed: at once when it is enabled and
 // again whenever the screen changes (window resized, another camera), in the Input phase, before
-// the frame's clicks.
+// the frame's clicks. Then, after the frame's Starts and before its clicks (the Clicks phase; this
+// service comes before the ones that take clicks), every scroll view newly enabled or on a changed
+// screen moves its content so that no control is cut (ScrollRect::KeepControlsWhole).
 
 #include <vector>
 
@@ -16,6 +18,7 @@
 namespace clover {
 
 class ScreenAnchor;
+class ScrollRect;
 class World;
 
 class ScreenLayout : public Service {
@@ -32,7 +35,10 @@ class ScreenLayout : public Service {
 
     void Add(ScreenAnchor& anchor);
     void Remove(ScreenAnchor& anchor);
-    // Places every anchor now.
+    // A scroll view added settles in the next Clicks phase (its content's anchors placed by then).
+    void AddScroll(ScrollRect& scroll);
+    void RemoveScroll(ScrollRect& scroll);
+    // Places every anchor now; every scroll view settles again in the next Clicks phase.
     void ApplyAll();
 
     void OnPhase(FramePhase phase) override;
@@ -40,7 +46,9 @@ class ScreenLayout : public Service {
   private:
     World& world_;
     std::vector<Ref<ScreenAnchor>> anchors_;
-    UiRect applied_{};  // the screen the anchors were last placed on
+    std::vector<Ref<ScrollRect>> scrolls_;
+    std::vector<Ref<ScrollRect>> unsettled_;  // to move so no control is cut
+    UiRect applied_{};                        // the screen the anchors were last placed on
 };
 
 }  // namespace clover

@@ -3,8 +3,11 @@
 #include "engine/ui/UiPointer.h"
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/World.h"
+#include "engine/ui/ControlCuts.h"
+#include "engine/ui/ScreenLayout.h"
 
 namespace clover {
 
@@ -37,14 +40,42 @@ float& Axis(Vec2& v, int i) {
     return i == 0 ? v.x : v.y;
 }
 
+float Axis(const Vec2& v, int i) {
+    return i == 0 ? v.x : v.y;
+}
+
+// The axis-aligned bounds of rectangle `r` taken through `m`.
+UiRect BoundsOf(const UiRect& r, const Affine2& m) {
+    UiRect out{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+    for (Vec2 p : {r.min, Vec2{r.min.x, r.max.y}, r.max, Vec2{r.max.x, r.min.y}}) {
+        Vec2 q = m.Apply(p);
+        out.min = {std::min(out.min.x, q.x), std::min(out.min.y, q.y)};
+        out.max = {std::max(out.max.x, q.x), std::max(out.max.y, q.y)};
+    }
+    return out;
+}
+
+bool Overlap(Span a, Span b) {
+    return a.lo < b.hi && b.lo < a.hi;
+}
+
+// The bounds of `t`'s own rectangle taken into another space.
+UiRect RectOf(const Transform& t, const Affine2& toSpace) {
+    Vec2 size = t.sizeDelta(), pivot = t.pivot();
+    Vec2 lo{-pivot.x * size.x, -pivot.y * size.y};
+    return BoundsOf({lo, lo + size}, toSpace * t.WorldMatrix());
+}
+
 }  // namespace
 
 void ScrollRect::OnEnable() {
     if (UiPointer* ui = world().GetService<UiPointer>()) ui->AddScroll(*this);
+    if (ScreenLayout* layout = world().GetService<ScreenLayout>()) layout->AddScroll(*this);
 }
 
 void ScrollRect::OnDisable() {
     if (UiPointer* ui = world().GetService<UiPointer>()) ui->RemoveScroll(*this);
+    if (ScreenLayout* layout = world().GetService<ScreenLayout>()) layout->RemoveScroll(*this);
     dragging_ = false;
     velocity_ = {};
     pendingDrag_ = {};
@@ -64,17 +95,84 @@ UiRect ScrollRect::ViewRect() const {
 UiRect ScrollRect::ContentRect() const {
     GameObject* c = content.Get();
     if (!c) return ViewRect();
-    const Transform& t = c->transform();
-    Vec2 size = t.sizeDelta(), pivot = t.pivot();
-    Vec2 lo{-pivot.x * size.x, -pivot.y * size.y}, hi = lo + size;
-    Affine2 toView = transform().WorldMatrix().Inverse() * t.WorldMatrix();
-    UiRect r{{1e30f, 1e30f}, {-1e30f, -1e30f}};
-    for (Vec2 p : {lo, Vec2{lo.x, hi.y}, hi, Vec2{hi.x, lo.y}}) {
-        Vec2 q = toView.Apply(p);
-        r.min = {std::min(r.min.x, q.x), std::min(r.min.y, q.y)};
-        r.max = {std::max(r.max.x, q.x), std::max(r.max.y, q.y)};
+    return RectOf(c->transform(), transform().WorldMatrix().Inverse());
+}
+
+UiRect ScrollRect::VisibleRect() const {
+    UiRect view = ViewRect();
+    const ScreenLayout* layout = world().GetService<ScreenLayout>();
+    if (!layout) return view;
+    const UiRect s = BoundsOf(layout->SafeArea(), transform().WorldMatrix().Inverse());
+    return {{std::max(view.min.x, s.min.x), std::max(view.min.y, s.min.y)},
+            {std::min(view.max.x, s.max.x), std::min(view.max.y, s.max.y)}};
+}
+
+void ScrollRect::KeepControlsWhole() {
+    GameObject* c = content.Get();
+    if (!keepControlsWhole || !c || !isActiveAndEnabled() || dragging_) return;
+    const UiRect visible = VisibleRect();
+    if (visible.size().x <= 0 || visible.size().y <= 0) return;
+    // The rectangles, in this object's units, of the controls that scroll and of those that stay
+    // over the view.
+    const Affine2 toView = transform().WorldMatrix().Inverse();
+    std::vector<UiRect> moving, staying;
+    std::function<void(const Transform&, bool)> walk = [&](const Transform& t, bool inside) {
+        const GameObject& o = t.gameObject();
+        if (!o.activeInHierarchy()) return;
+        inside = inside || &o == c;
+        if (IsControl(o) && t.sizeDelta().x > 0 && t.sizeDelta().y > 0) {
+            UiRect r = RectOf(t, toView);
+            const bool overView = r.min.x < visible.max.x && r.max.x > visible.min.x &&
+                                  r.min.y < visible.max.y && r.max.y > visible.min.y;
+            if (inside)
+                moving.push_back(r);
+            else if (overView)
+                staying.push_back(r);
+        }
+        for (const Transform* child : t.children()) walk(*child, inside);
+    };
+    for (const Transform* root : world().roots()) walk(*root, false);
+    if (moving.empty()) return;
+    const UiRect view = ViewRect();
+    for (int i = 0; i < 2; ++i) {
+        if (!(i == 0 ? horizontal : vertical)) continue;
+        // How far the content may move along this axis and still cover the view.
+        Span allowed{-1e30f, 1e30f};
+        if (movementType != ScrollMovement::Unrestricted) {
+            const UiRect cr = ContentRect();
+            float lo = Axis(cr.min, i), hi = Axis(cr.max, i);
+            float viewLo = Axis(view.min, i), viewHi = Axis(view.max, i);
+            if (hi - lo <= viewHi - viewLo) continue;  // nothing to scroll
+            allowed = {viewHi - hi, viewLo - lo};
+        }
+        // Only what meets along the other axis can cut or cover.
+        const int j = 1 - i;
+        auto meets = [&](const UiRect& a, const UiRect& b) {
+            return Axis(a.min, j) < Axis(b.max, j) && Axis(a.max, j) > Axis(b.min, j);
+        };
+        auto span = [&](const UiRect& r) { return Span{Axis(r.min, i), Axis(r.max, i)}; };
+        std::vector<Span> ruledOut;
+        for (const UiRect& r : moving) {
+            if (!meets(r, visible)) continue;
+            RuleOutEdgeCuts(span(r), span(visible), ruledOut);
+            // One the scene already shows under a staying control is its own choice; a move
+            // puts none under one.
+            for (const UiRect& cover : staying)
+                if (meets(r, cover) && !Overlap(span(r), span(cover)))
+                    RuleOutCover(span(r), span(cover), ruledOut);
+        }
+        const float slack = 1e-4f * (Axis(visible.max, i) - Axis(visible.min, i));
+        const float shift = NearestFreeShift(ruledOut, allowed, slack);
+        if (std::fabs(shift) <= slack) continue;
+        Vec2 move{};
+        Axis(move, i) = shift;
+        MoveContent(move);
+        for (UiRect& r : moving) {
+            Axis(r.min, i) += shift;
+            Axis(r.max, i) += shift;
+        }
     }
-    return r;
+    velocity_ = {};
 }
 
 Vec2 ScrollRect::EdgeOffset(Vec2 extraMove) const {

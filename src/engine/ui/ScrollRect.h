@@ -1,7 +1,11 @@
 #pragma once
 // A scroll view: the pointer drags its content inside the view (this object's own rectangle), with
 // inertia after release and an elastic or hard edge. All lengths and velocities are in this
-// object's local units (canvas units under a canvas).
+// object's local units (canvas units under a canvas). As it opens and whenever the screen changes,
+// it moves its content the least it can (within the edges) so that the edge of what shows, the
+// view on the screen below the banner's band, cuts none of the controls in it and none lies under a
+// control that stays over the view (see ControlCuts.h); where the content already rests so, it
+// stays. A drag by the finger is never moved on.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -28,6 +32,8 @@ class ScrollRect : public Component {
     float elasticity = 0.1f;  // seconds to spring back inside the edge
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the velocity left after one second
+    // Moves the content on opening and on a new screen shape so no control is cut (see above).
+    bool keepControlsWhole = true;
 
     static void Describe(TypeBuilder<ScrollRect>& b) {
         b.Field("content", &ScrollRect::content)
@@ -37,6 +43,7 @@ class ScrollRect : public Component {
             .Field("elasticity", &ScrollRect::elasticity)
             .Field("inertia", &ScrollRect::inertia)
             .Field("decelerationRate", &ScrollRect::decelerationRate)
+            .Field("keepControlsWhole", &ScrollRect::keepControlsWhole)
             .Op("StopMovement", &ScrollRect::StopMovement);
     }
 
@@ -51,6 +58,12 @@ class ScrollRect : public Component {
     // Moves the content for this frame: the drag, then inertia and the spring back at the edges.
     void Step(float dt);
     void StopMovement() { velocity_ = {}; }
+
+    // Called by ScreenLayout once the screen's anchors are placed: the least move of the content,
+    // per scrolling axis, after which no control is cut by the edge of what shows.
+    void KeepControlsWhole();
+    // The view's part that shows on the screen, below the banner's band, in local units.
+    UiRect VisibleRect() const;
 
     Vec2 velocity() const { return velocity_; }
     // The view: this object's rectangle in its local units.

@@ -15,6 +15,9 @@ class ContactProbe : public Component {
   public:
     // "disableOther" / "destroyOther" / "destroySelf": done in the first enter heard.
     std::string onEnter;
+    // The same, or "deactivateSelf" / "addProbe" (a second probe on this object): done in the
+    // first stay heard.
+    std::string onStay;
 
     static void Describe(TypeBuilder<ContactProbe>& b) {
         b.Field("onEnter", &ContactProbe::onEnter);
@@ -24,7 +27,16 @@ class ContactProbe : public Component {
         Note("TriggerEnter", o);
         Act(o);
     }
-    void OnTriggerStay2D(Collider2D& o) override { Note("TriggerStay", o); }
+    void OnTriggerStay2D(Collider2D& o) override {
+        Note("TriggerStay", o);
+        std::string what = std::move(onStay);
+        onStay.clear();
+        if (what == "deactivateSelf") gameObject().SetActive(false);
+        if (what == "addProbe") gameObject().AddComponent<ContactProbe>();
+        if (what.empty()) return;
+        onEnter = what;
+        Act(o);
+    }
     void OnTriggerExit2D(Collider2D& o) override { Note("TriggerExit", o); }
     void OnCollisionEnter2D(Collider2D& o) override {
         Note("CollisionEnter", o);

@@ -400,3 +400,91 @@ TEST(Contacts, ItemDroppedOnATriggerSpotLeavesItOnce) {
             EXPECT_EQ(lastBed, exitAt) << "heard of the bed after leaving it";
         }
 }
+
+// A stay callback that changes who hears: the rest of that step's stays and the next step's
+// follow what it did. Spot (static) overlaps Wheel, a child collider of Cart's body; Wheel's side
+// is heard by Wheel and then Cart.
+TEST(Contacts, StayCallbacksThatChangeWhoHears) {
+    struct Row {
+        const char* actor;
+        const char* action;
+        Notes acting, next;
+    };
+    const Notes all = {"Cart TriggerStay Spot", "Spot TriggerStay Wheel", "Wheel TriggerStay Spot"};
+    const Row rows[] = {
+        // A component added in a stay hears from the next step on (the side with three
+        // listeners is the one whose record is not kept).
+        {"Spot",
+         "addProbe",
+         all,
+         {"Cart TriggerStay Spot", "Spot TriggerStay Wheel", "Spot TriggerStay Wheel",
+          "Wheel TriggerStay Spot"}},
+        {"Wheel",
+         "addProbe",
+         all,
+         {"Cart TriggerStay Spot", "Spot TriggerStay Wheel", "Wheel TriggerStay Spot",
+          "Wheel TriggerStay Spot"}},
+        // Switched off: its collider leaves at once, with exits, and nobody hears a stay of it
+        // after an exit.
+        {"Spot",
+         "deactivateSelf",
+         {"Cart TriggerExit Spot", "Spot TriggerStay Wheel", "Wheel TriggerExit Spot"},
+         {}},
+        {"Wheel",
+         "deactivateSelf",
+         {"Cart TriggerExit Spot", "Spot TriggerExit Wheel", "Spot TriggerStay Wheel",
+          "Wheel TriggerStay Spot"},
+         {}},
+        {"Cart",
+         "deactivateSelf",
+         {"Cart TriggerStay Spot", "Spot TriggerExit Wheel", "Spot TriggerStay Wheel",
+          "Wheel TriggerStay Spot"},
+         {}},
+        {"Spot",
+         "disableOther",
+         {"Cart TriggerExit Spot", "Spot TriggerExit Wheel", "Spot TriggerStay Wheel",
+          "Wheel TriggerExit Spot"},
+         {}},
+        {"Wheel",
+         "disableOther",
+         {"Cart TriggerExit Spot", "Spot TriggerExit Wheel", "Spot TriggerStay Wheel",
+          "Wheel TriggerExit Spot", "Wheel TriggerStay Spot"},
+         {}},
+        // Destroyed: it goes at the end of the frame, so the objects still live hear the rest.
+        {"Spot",
+         "destroyOther",
+         {"Cart TriggerExit Spot", "Cart TriggerStay Spot", "Spot TriggerExit Wheel",
+          "Spot TriggerStay Wheel"},
+         {}},
+        {"Wheel",
+         "destroyOther",
+         {"Cart TriggerExit Spot", "Cart TriggerStay Spot", "Spot TriggerStay Wheel",
+          "Wheel TriggerExit Spot", "Wheel TriggerStay Spot"},
+         {}},
+        {"Cart",
+         "destroySelf",
+         {"Cart TriggerStay Spot", "Spot TriggerExit Wheel", "Spot TriggerStay Wheel",
+          "Wheel TriggerStay Spot"},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(fmt::format("{} {}", row.actor, row.action));
+        TestWorld w(R"({"objects": [
+            {"name": "Spot", "components": [{"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactProbe"}]},
+            {"name": "Cart", "position": [0.3, 0], "components": [{"type": "Body2D", "gravityScale": 0}, {"type": "ContactProbe"}],
+             "children": [{"name": "Wheel", "components": [{"type": "BoxCollider2D", "isTrigger": true}, {"type": "ContactProbe"}]}]}
+        ]})",
+                    RegisterContactProbe);
+        w.Frames(1, kStep);
+        TakeNotes(w.world());
+        GameObject& actor =
+            std::string(row.actor) == "Wheel" ? w.Obj("Cart/Wheel") : w.Obj(row.actor);
+        actor.GetComponent<ContactProbe>()->onStay = row.action;
+        w.Frames(1, kStep);
+        Notes acting = TakeNotes(w.world());
+        w.Frames(1, kStep);
+        Notes next = TakeNotes(w.world());
+        EXPECT_EQ(acting, row.acting);
+        EXPECT_EQ(next, row.next);
+    }
+}
