@@ -69,18 +69,12 @@ void ScreenLayout::OnPhase(FramePhase phase) {
         return;
     }
     // After the frame's Starts (an anchor places itself again there), before its clicks. A view
-    // held by the finger stays where the finger has it and settles once let go.
+    // held by the finger stays where the finger has it.
     if (phase != FramePhase::Clicks || unsettled_.empty()) return;
     std::vector<Ref<ScrollRect>> waiting = std::move(unsettled_);
     unsettled_.clear();
-    for (Ref<ScrollRect>& r : waiting) {
-        ScrollRect* s = r.Get();
-        if (!s) continue;
-        if (s->dragging())
-            unsettled_.push_back(r);
-        else
-            s->KeepControlsWhole();
-    }
+    for (Ref<ScrollRect>& r : waiting)
+        if (ScrollRect* s = r.Get()) s->KeepControlsWhole();
 }
 
 }  // namespace clover

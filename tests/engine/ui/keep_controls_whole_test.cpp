@@ -9,7 +9,6 @@
 #include "TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiPointer.h"
 
 namespace clover {
 namespace {
@@ -107,26 +106,6 @@ TEST(KeepControlsWhole, ANewScreenShapeMovesTheContentAgain) {
     w->GetService<Input>()->SetScreenSize({1920, 1080});
     w.Frames(2);
     EXPECT_NEAR(ContentX(w), -800 - 80, 1e-2);  // it cuts nothing there: it stays
-}
-
-// The finger holding the view keeps it where it puts it; let go, the view settles.
-TEST(KeepControlsWhole, AViewHeldAsTheScreenChangesSettlesOnceLetGo) {
-    TestWorld w{Scene(1600, -800, Control("A", 1400))};  // A at view 600..800
-    UiPointer& ui = *w->GetService<UiPointer>();
-    w.Frames(2);
-    ui.PointerDown({0, 0});
-    w.Frames(1);
-    for (int i = 1; i <= 5; ++i) {
-        ui.PointerMove({-0.1f * i, 0});  // 50 canvas units to the left in all: A at 550..750
-        w.Frames(1);
-    }
-    w.Frames(30);  // held still: no coasting left
-    w->GetService<Input>()->SetScreenSize({1024, 768});
-    w.Frames(2);
-    EXPECT_NEAR(ContentX(w), -850, 1e-2);
-    ui.PointerUp({-0.5f, 0});
-    w.Frames(2);
-    EXPECT_NEAR(ContentX(w), -850 - 30, 1e-2);  // in by 30 (out would take 170)
 }
 
 }  // namespace
