@@ -13,6 +13,9 @@ class b2Body;
 namespace clover {
 
 class Physics2D;
+namespace detail {
+class BodySync;
+}
 
 enum class BodyType2D { Dynamic = 0, Kinematic = 1 };
 
@@ -55,6 +58,7 @@ class Body2D : public Component {
 
   private:
     friend class Physics2D;
+    friend class detail::BodySync;
     Physics2D* physics() const;
 
     BodyType2D bodyType_ = BodyType2D::Dynamic;

@@ -13,6 +13,9 @@ namespace clover {
 
 class Body2D;
 class Physics2D;
+namespace detail {
+class BodySync;
+}
 
 // What a collider is, in its transform's own units.
 struct ColliderShape {
@@ -86,6 +89,7 @@ class Collider2D : public Component {
 
   private:
     friend class Physics2D;
+    friend class detail::BodySync;
     Physics2D* physics() const;
 
     bool isTrigger_ = false;
