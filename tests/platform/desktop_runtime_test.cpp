@@ -97,12 +97,28 @@ TEST(DesktopRuntime, OpensDrawsTakesTheMouseAndQuits) {
         EXPECT_EQ(desktop.renderer()->windowPartFrames(),
                   parts + (drawing == SdlWindow::Drawing::Software ? 1 : 0));
 
+        // Resized: new pixels, drawn whole.
+        SDL_SetWindowSize(desktop.window().window(), 800, 450);
+        for (int i = 0; i < 20 && desktop.window().pixelSize().x != 800; ++i) {
+            SDL_Delay(10);
+            desktop.Frame();
+        }
+        {
+            WindowPicture pixel(desktop, "clover_window_resized.png");
+            ASSERT_NE(pixel.argb, nullptr) << IMG_GetError();
+            EXPECT_EQ(pixel.argb->w, static_cast<int>(desktop.window().pixelSize().x));
+            EXPECT_EQ(pixel(pixel.argb->w / 2, pixel.argb->h / 2), 0xd9534fu);
+            EXPECT_EQ(pixel(5, pixel.argb->h - 5), 0xffffffu);
+        }
+
         // A click in the middle of the window reaches the Input service once.
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
         e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = 320;
-        e.button.y = 180;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(desktop.window().window(), &ww, &wh);
+        e.button.x = ww / 2;
+        e.button.y = wh / 2;
         SDL_PushEvent(&e);
         desktop.Frame();
         EXPECT_TRUE(input->wentDown());

@@ -20,7 +20,7 @@ void Renderer::AttachWindow(SDL_Renderer* target) {
     window_.reset();
     if (windowPixels_) SDL_FreeSurface(windowPixels_);
     windowPixels_ = nullptr;
-    windowSurface_ = nullptr;
+    windowShape_ = {};
     windowPixelsOf_ = nullptr;
     windowTarget_ = target;
     watch_.Invalidate();
@@ -83,13 +83,15 @@ void Renderer::DrawWindowPixels() {
     SDL_Surface* surface = SDL_GetWindowSurface(windowPixelsOf_);
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
     const int w = surface->w, h = surface->h;
-    if (surface != windowSurface_ || !window_) {
+    // A resized window has new pixels, possibly in a surface at the same address.
+    const SurfaceShape shape{surface, surface->pixels, w, h, surface->pitch};
+    if (!(shape == windowShape_) || !window_) {
         // A new or resized window: new pixels, drawn whole. The rasteriser writes 32-bit RGB
         // (alpha ignored); other layouts get a picture of their own copied in.
         window_.reset();
         if (windowPixels_) SDL_FreeSurface(windowPixels_);
         windowPixels_ = nullptr;
-        windowSurface_ = surface;
+        windowShape_ = shape;
         const Uint32 f = surface->format->format;
         if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) {
             windowPixels_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -97,7 +97,13 @@ class Renderer : public Service {
     // Without a GPU: the window, the pixels the drawer was made for, and (when the window's
     // pixels are not 32-bit RGB) the picture that is copied into them.
     SDL_Window* windowPixelsOf_ = nullptr;
-    SDL_Surface* windowSurface_ = nullptr;
+    struct SurfaceShape {
+        const void* surface = nullptr;
+        const void* pixels = nullptr;
+        int w = 0, h = 0, pitch = 0;
+        bool operator==(const SurfaceShape&) const = default;
+    };
+    SurfaceShape windowShape_;
     SDL_Surface* windowPixels_ = nullptr;
     std::vector<SDL_Rect> rects_;  // the boxes shown this frame
     std::string capturePath_;
