@@ -1,7 +1,7 @@
 #include "app/App.h"
 
-#include <chrono>
 #include <fmt/format.h>
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,8 +79,8 @@ int RunProgram(const std::vector<std::string>& args) {
     // scene's first frame. A window reports its own size once it opens.
     if (opt.windowWidth > 0)
         if (Input* input = world->GetService<Input>())
-            input->SetScreenSize({static_cast<float>(opt.windowWidth),
-                                  static_cast<float>(opt.windowHeight)});
+            input->SetScreenSize(
+                {static_cast<float>(opt.windowWidth), static_cast<float>(opt.windowHeight)});
     LoadResult loaded =
         GameSetup::OpenScene(*world, demo && opt.scene.empty() ? kDemoScene : opt.scene);
     if (!loaded.ok) return Fail(2, loaded.error);
@@ -109,6 +109,9 @@ int RunProgram(const std::vector<std::string>& args) {
         window.width = opt.windowWidth;
         window.height = opt.windowHeight;
         window.fullscreen = opt.fullscreen;
+        window.drawing = opt.drawing == "gpu"        ? SdlWindow::Drawing::Gpu
+                         : opt.drawing == "software" ? SdlWindow::Drawing::Software
+                                                     : SdlWindow::Drawing::Automatic;
         window.launched = launched;
         window.spriteCache = DesktopRuntime::DefaultSpriteCache();
         if (!desktop->Open(window, error)) {

@@ -42,6 +42,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
     cli.add_option("--seed", seed, "seed of the random numbers");
     cli.add_option("--window", window, "window size WxH (headless: the picture size)");
     cli.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 switches)");
+    cli.add_option("--drawing", out.drawing,
+                   "auto (default), gpu or software: who draws the window's pictures");
     cli.add_option("--ads", ads,
                    "none (default) or test: the simulated ad network with test cards");
     cli.add_flag("--demo", out.demo,
@@ -95,6 +97,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
     if (!window.empty() && !ParseWindowSize(window, out.windowWidth, out.windowHeight))
         return fail(fmt::format("--window needs WIDTHxHEIGHT (64 to 16384 pixels each), got \"{}\"",
                                 window));
+    if (out.drawing != "auto" && out.drawing != "gpu" && out.drawing != "software")
+        return fail(fmt::format("--drawing is auto, gpu or software, got \"{}\"", out.drawing));
     if (!ads.empty()) {
         if (ads != "none" && ads != "test")
             return fail(fmt::format("--ads is none or test, got \"{}\"", ads));

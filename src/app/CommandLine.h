@@ -4,7 +4,7 @@
 //   clover-farm [--headless] [--scene INDEX|NAME|FILE] [--script FILE] [--frames N] [--dt S]
 //               [--screenshot FILE.png] [--dump FILE.json] [--log trace|error]
 //               [--network offline|lan|carrier] [--data-dir DIR] [--seed N] [--window WxH]
-//               [--fullscreen] [--ads none|test] [--demo]
+//               [--fullscreen] [--drawing auto|gpu|software] [--ads none|test] [--demo]
 //
 // Bad options are a message and exit code 2; --help prints the usage and exits 0.
 
@@ -31,7 +31,8 @@ struct Options {
     std::optional<uint64_t> seed;
     int windowWidth = 0, windowHeight = 0;  // 0: the default size
     bool fullscreen = false;
-    bool testAds = false;  // --ads test
+    std::string drawing = "auto";  // auto, gpu or software (see SdlWindow)
+    bool testAds = false;          // --ads test
     bool demo = false;
     // No option at all was given (the README's play command).
     bool bare = false;

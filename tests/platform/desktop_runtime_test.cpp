@@ -1,5 +1,6 @@
 // A real window (run under a display, e.g. `xvfb-run -a clover_tests`; skipped without one): it
-// opens, draws the scene, tells the Input service its size, takes the mouse, and closes on quit.
+// opens, draws the scene (through the GPU, or into its own pixels a changed box at a time), tells
+// the Input service its size, takes the mouse, and closes on quit.
 
 #include <gtest/gtest.h>
 
@@ -25,65 +26,118 @@ bool HaveDisplay() {
     return d && *d;
 }
 
+// The window's picture now, as 0xRRGGBB pixels.
+struct WindowPicture {
+    SDL_Surface* argb = nullptr;
+    WindowPicture(DesktopRuntime& desktop, const std::string& name) {
+        std::string shot = ::testing::TempDir() + name;
+        desktop.renderer()->CaptureWindow(shot);
+        desktop.Frame();
+        if (SDL_Surface* png = IMG_Load(shot.c_str())) {
+            argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(png);
+        }
+    }
+    ~WindowPicture() { SDL_FreeSurface(argb); }
+    uint32_t operator()(int x, int y) const {
+        return static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff;
+    }
+};
+
 TEST(DesktopRuntime, OpensDrawsTakesTheMouseAndQuits) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    test::TestWorld w(R"({"objects": [
+    for (SdlWindow::Drawing drawing : {SdlWindow::Drawing::Gpu, SdlWindow::Drawing::Software}) {
+        SCOPED_TRACE(drawing == SdlWindow::Drawing::Gpu ? "GPU" : "software");
+        test::TestWorld w(R"({"objects": [
         {"name": "Cam", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
         {"name": "Canvas", "size": [1920, 1080], "components": [{"type": "Canvas"}], "children": [
-            {"name": "Red", "size": [600, 600], "components": [{"type": "Image", "color": "#d9534f"}]}]}]})");
-    DesktopRuntime desktop(w.world());
-    DesktopRuntime::Options options;
-    options.width = 640;
-    options.height = 360;
-    options.sound = false;
-    std::string error;
-    ASSERT_TRUE(desktop.Open(options, error)) << error;
-    for (int i = 0; i < 3; ++i) desktop.Frame();
+            {"name": "Red", "size": [600, 600], "components": [{"type": "Image", "color": "#d9534f"}]},
+            {"name": "Dot", "position": [-700, 300], "size": [60, 60], "components": [{"type": "Image", "color": "#4a3426"}]}]}]})");
+        DesktopRuntime desktop(w.world());
+        DesktopRuntime::Options options;
+        options.width = 640;
+        options.height = 360;
+        options.sound = false;
+        options.drawing = drawing;
+        std::string error;
+        ASSERT_TRUE(desktop.Open(options, error)) << error;
+        for (int i = 0; i < 3; ++i) desktop.Frame();
+        EXPECT_EQ(desktop.window().software(), drawing == SdlWindow::Drawing::Software);
 
-    Input* input = w->GetService<Input>();
-    Vec2 px = desktop.window().pixelSize();
-    EXPECT_GT(px.x, 0);
-    EXPECT_EQ(input->screenSize(), px);
+        Input* input = w->GetService<Input>();
+        Vec2 px = desktop.window().pixelSize();
+        EXPECT_GT(px.x, 0);
+        EXPECT_EQ(input->screenSize(), px);
 
-    // The picture as the window shows it.
-    std::string shot = ::testing::TempDir() + "clover_window.png";
-    desktop.renderer()->CaptureWindow(shot);
-    desktop.Frame();
-    SDL_Surface* picture = IMG_Load(shot.c_str());
-    ASSERT_NE(picture, nullptr) << IMG_GetError();
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
-    auto pixel = [&](int x, int y) {
-        return static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff;
-    };
-    EXPECT_EQ(pixel(argb->w / 2, argb->h / 2), 0xd9534fu);
-    EXPECT_EQ(pixel(5, 5), 0xffffffu);
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(picture);
+        // The picture as the window shows it.
+        {
+            WindowPicture pixel(desktop, "clover_window.png");
+            ASSERT_NE(pixel.argb, nullptr) << IMG_GetError();
+            EXPECT_EQ(pixel(pixel.argb->w / 2, pixel.argb->h / 2), 0xd9534fu);
+            EXPECT_EQ(pixel(5, 5), 0xffffffu);
+        }
+        // A small move draws again (in its own pixels, only around what moved), and the picture
+        // shows it moved.
+        const int64_t drawn = desktop.renderer()->windowFrames();
+        const int64_t parts = desktop.renderer()->windowPartFrames();
+        w.Obj("Canvas/Dot").transform().SetLocalPosition(Vec3{-500, 300, 0});
+        {
+            WindowPicture pixel(desktop, "clover_window_moved.png");
+            ASSERT_NE(pixel.argb, nullptr) << IMG_GetError();
+            const float k = pixel.argb->h / 1080.0f;
+            auto at = [&](float x, float y) {
+                return pixel(static_cast<int>(pixel.argb->w / 2 + x * k),
+                             static_cast<int>(pixel.argb->h / 2 - y * k));
+            };
+            EXPECT_EQ(at(-500, 300), 0x4a3426u);
+            EXPECT_EQ(at(-700, 300), 0xffffffu);
+            EXPECT_EQ(at(0, 0), 0xd9534fu);
+        }
+        EXPECT_EQ(desktop.renderer()->windowFrames(), drawn + 1);
+        EXPECT_EQ(desktop.renderer()->windowPartFrames(),
+                  parts + (drawing == SdlWindow::Drawing::Software ? 1 : 0));
 
-    // A click in the middle of the window reaches the Input service once.
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 320;
-    e.button.y = 180;
-    SDL_PushEvent(&e);
-    desktop.Frame();
-    EXPECT_TRUE(input->wentDown());
-    EXPECT_NEAR(input->worldPosition().x, 0, 0.05);
-    e.type = SDL_MOUSEBUTTONUP;
-    SDL_PushEvent(&e);
-    desktop.Frame();
-    EXPECT_TRUE(input->wentUp());
-    EXPECT_GT(desktop.lastFrameSeconds(), 0);
+        // Resized: new pixels, drawn whole.
+        SDL_SetWindowSize(desktop.window().window(), 800, 450);
+        for (int i = 0; i < 20 && desktop.window().pixelSize().x != 800; ++i) {
+            SDL_Delay(10);
+            desktop.Frame();
+        }
+        {
+            WindowPicture pixel(desktop, "clover_window_resized.png");
+            ASSERT_NE(pixel.argb, nullptr) << IMG_GetError();
+            EXPECT_EQ(pixel.argb->w, static_cast<int>(desktop.window().pixelSize().x));
+            EXPECT_EQ(pixel(pixel.argb->w / 2, pixel.argb->h / 2), 0xd9534fu);
+            EXPECT_EQ(pixel(5, pixel.argb->h - 5), 0xffffffu);
+        }
 
-    EXPECT_FALSE(desktop.closed());
-    w->GetService<Device>()->Quit();
-    EXPECT_TRUE(desktop.closed());
-    EXPECT_EQ(desktop.Run(), 0);
+        // A click in the middle of the window reaches the Input service once.
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(desktop.window().window(), &ww, &wh);
+        e.button.x = ww / 2;
+        e.button.y = wh / 2;
+        SDL_PushEvent(&e);
+        desktop.Frame();
+        EXPECT_TRUE(input->wentDown());
+        EXPECT_NEAR(input->worldPosition().x, 0, 0.05);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+        desktop.Frame();
+        EXPECT_TRUE(input->wentUp());
+        EXPECT_GT(desktop.lastFrameSeconds(), 0);
+
+        EXPECT_FALSE(desktop.closed());
+        w->GetService<Device>()->Quit();
+        EXPECT_TRUE(desktop.closed());
+        EXPECT_EQ(desktop.Run(), 0);
+    }
 }
 
-// The window's own drawing (the GPU path, or SDL's software renderer with
-// SDL_RENDER_DRIVER=software) puts each quarter of a sprite where the offscreen picture does.
+// The window's own drawing (as this machine draws it: through a GPU, or into the window's own
+// pixels) puts each quarter of a sprite where the offscreen picture does.
 TEST(DesktopRuntime, WindowTurnsAndMirrorsSprites) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     struct Case {

@@ -1,13 +1,16 @@
 #include "engine/render/DrawWatch.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "engine/ads/AdClient.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
+#include "engine/render/ScreenView.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -23,7 +26,6 @@ struct Signer {
         h = (h ^ v) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29;
     }
-    void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
     void Add(float f) {
         uint32_t bits;
         std::memcpy(&bits, &f, sizeof bits);
@@ -39,107 +41,283 @@ struct Signer {
         Add(v.x);
         Add(v.y);
     }
+    void Add(const Affine2& m) {
+        Add(m.a);
+        Add(m.b);
+        Add(m.c);
+        Add(m.d);
+        Add(m.tx);
+        Add(m.ty);
+    }
     void Add(std::string_view s) {
         Add(static_cast<uint64_t>(s.size()));
         for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
     }
 };
 
-// Signs the subtree of `t` into `s`; false (and nothing signed) when nothing in it draws, so that
-// what moves unseen (a hidden picture's holder, an empty helper) costs no picture.
-bool SignTree(const World& world, const Transform& t, Signer& s) {
-    const GameObject& object = t.gameObject();
-    if (!object.activeSelf() || object.destroyPending()) return false;
-    Signer mine;
-    bool draws = false;
-    for (const auto& c : object.components()) {
-        const Component* comp = c.get();
-        if (const auto* image = dynamic_cast<const Image*>(comp)) {
-            if (!image->enabled()) continue;
-            draws = draws || image->color.a > 0;
-            mine.Add(std::string_view(image->sprite.name));
-            mine.Add(image->color);
-            mine.Add(static_cast<uint64_t>(image->imageType) << 8 |
-                     static_cast<uint64_t>(image->fillMethod) << 4 |
-                     static_cast<uint64_t>(image->fillClockwise) << 1 |
-                     static_cast<uint64_t>(image->preserveAspect));
-            mine.Add(static_cast<uint64_t>(image->fillOrigin));
-            mine.Add(image->fillAmount);
-        } else if (const auto* text = dynamic_cast<const Text*>(comp)) {
-            if (!text->enabled()) continue;
-            draws = true;
-            mine.Add(std::string_view(text->text));
-            mine.Add(static_cast<uint64_t>(text->fontSize));
-            mine.Add(text->color);
-            mine.Add(static_cast<uint64_t>(text->alignment));
-            mine.Add(std::string_view(text->font.name));
-        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
-            // Live particles move every frame.
-            if (!ps->enabled() || ps->Particles().empty()) continue;
-            draws = true;
-            mine.Add(static_cast<uint64_t>(world.time().frameCount()));
-        } else if (dynamic_cast<const ScrollRect*>(comp) || dynamic_cast<const Canvas*>(comp)) {
-            mine.Add(static_cast<uint64_t>(comp->enabled()));
-            if (const auto* canvas = dynamic_cast<const Canvas*>(comp))
-                mine.Add(static_cast<uint64_t>(canvas->sortingOrder));
-        }
+// The screen box of a local rectangle, as float pixels.
+struct Bounds {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    void Add(Vec2 p) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
     }
-    for (const Transform* child : t.children()) {
-        Signer below;
-        if (!SignTree(world, *child, below)) continue;
-        draws = true;
-        mine.Add(below.h);
+    void AddRect(const Affine2& m, Vec2 min, Vec2 max) {
+        Add(m.Apply(min));
+        Add(m.Apply(max));
+        Add(m.Apply({min.x, max.y}));
+        Add(m.Apply({max.x, min.y}));
     }
-    if (!draws) return false;
-    s.Add(&t);
-    s.Add(static_cast<uint64_t>(t.version()));
-    s.Add(mine.h);
-    return true;
+};
+
+UiRect RectOf(const Transform& t) {
+    Vec2 size = t.sizeDelta(), pivot = t.pivot();
+    Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
+    return {min, min + size};
 }
 
 }  // namespace
 
-uint64_t DrawWatch::Signature(const World& world, int width, int height) {
-    Signer s;
-    s.Add(static_cast<uint64_t>(static_cast<uint32_t>(width)) << 32 |
-          static_cast<uint32_t>(height));
-    if (const Camera* camera = Camera::Main(world)) {
-        s.Add(camera);
-        s.Add(camera->transform().position().xy());
-        s.Add(camera->orthographicSize);
-        s.Add(camera->backgroundColor);
+void DrawWatch::PixelBox::Add(const PixelBox& o) {
+    if (o.empty()) return;
+    if (empty()) {
+        *this = o;
+        return;
     }
-    for (const Transform* root : world.roots()) SignTree(world, *root, s);
+    x0 = std::min(x0, o.x0);
+    y0 = std::min(y0, o.y0);
+    x1 = std::max(x1, o.x1);
+    y1 = std::max(y1, o.y1);
+}
+
+bool DrawWatch::PixelBox::Near(const PixelBox& o, int gap) const {
+    return x0 <= o.x1 + gap && o.x0 <= x1 + gap && y0 <= o.y1 + gap && o.y0 <= y1 + gap;
+}
+
+DrawWatch::PixelBox DrawWatch::Damage::bounds() const {
+    PixelBox all;
+    for (const PixelBox& b : boxes) all.Add(b);
+    return all;
+}
+
+int64_t DrawWatch::Damage::area() const {
+    int64_t sum = 0;
+    for (const PixelBox& b : boxes) sum += b.area();
+    return sum;
+}
+
+void DrawWatch::Damage::Add(const PixelBox& b) {
+    if (b.empty()) return;
+    any = true;
+    // Boxes a few pixels apart are cheaper drawn as one.
+    constexpr int kGap = 16;
+    PixelBox grown = b;
+    for (size_t i = 0; i < boxes.size();) {
+        if (boxes[i].Near(grown, kGap)) {
+            grown.Add(boxes[i]);
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;  // the grown box may now reach others
+        } else {
+            ++i;
+        }
+    }
+    boxes.push_back(grown);
+    while (boxes.size() > static_cast<size_t>(kMaxBoxes)) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                PixelBox u = boxes[i];
+                u.Add(boxes[j]);
+                const int64_t growth = u.area() - boxes[i].area() - boxes[j].area();
+                if (growth < best) {
+                    best = growth;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        boxes[bi].Add(boxes[bj]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+
+void DrawWatch::Record(const void* key, uint64_t sign, float x0, float y0, float x1, float y1) {
+    // Smooth edges reach a pixel past the shape.
+    if (!(x1 >= -1 && y1 >= -1 && x0 <= width_ + 1 && y0 <= height_ + 1)) return;  // off screen
+    PixelBox b;
+    b.x0 = static_cast<int>(std::clamp(std::floor(x0) - 2, 0.0f, float(width_)));
+    b.y0 = static_cast<int>(std::clamp(std::floor(y0) - 2, 0.0f, float(height_)));
+    b.x1 = static_cast<int>(std::clamp(std::ceil(x1) + 2, 0.0f, float(width_)));
+    b.y1 = static_cast<int>(std::clamp(std::ceil(y1) + 2, 0.0f, float(height_)));
+    if (b.empty()) return;
+    now_.push_back({key, sign, b});
+}
+
+void DrawWatch::Walk(const World& world, const Transform& t, const Affine2& parentToScreen) {
+    const GameObject& object = t.gameObject();
+    if (!object.activeSelf() || object.destroyPending()) return;
+    const Affine2 toScreen = parentToScreen * t.LocalMatrix();
+    for (const auto& c : object.components()) {
+        const Component* comp = c.get();
+        if (!comp->enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(comp)) {
+            if (image->color.a <= 0) continue;
+            const UiRect rect = image->DrawRect();
+            Signer s;
+            s.Add(std::string_view(image->sprite.name));
+            s.Add(image->color);
+            s.Add(static_cast<uint64_t>(image->imageType) << 8 |
+                  static_cast<uint64_t>(image->fillMethod) << 4 |
+                  static_cast<uint64_t>(image->fillClockwise) << 1 |
+                  static_cast<uint64_t>(image->preserveAspect));
+            s.Add(static_cast<uint64_t>(image->fillOrigin));
+            s.Add(image->fillAmount);
+            s.Add(rect.min);
+            s.Add(rect.max);
+            s.Add(toScreen);
+            Bounds b;
+            b.AddRect(toScreen, rect.min, rect.max);
+            Record(comp, s.h, b.x0, b.y0, b.x1, b.y1);
+        } else if (const auto* text = dynamic_cast<const Text*>(comp)) {
+            if (text->text.empty() || text->color.a <= 0) continue;
+            const UiRect rect = RectOf(t);
+            Signer s;
+            s.Add(std::string_view(text->text));
+            s.Add(static_cast<uint64_t>(text->fontSize));
+            s.Add(text->color);
+            s.Add(static_cast<uint64_t>(text->alignment));
+            s.Add(std::string_view(text->font.name));
+            s.Add(rect.min);
+            s.Add(rect.max);
+            s.Add(toScreen);
+            // Lines wrap at the rectangle's width but may stand out of it above and below.
+            const float spill = std::max(rect.size().y, 2.0f * text->fontSize);
+            Bounds b;
+            b.AddRect(toScreen, {rect.min.x - text->fontSize, rect.min.y - spill},
+                      {rect.max.x + text->fontSize, rect.max.y + spill});
+            Record(comp, s.h, b.x0, b.y0, b.x1, b.y1);
+        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+            const std::vector<Particle>& particles = ps->Particles();
+            if (particles.empty()) continue;
+            // Live particles move every frame: only where they are matters.
+            const Affine2 m = view_ * ps->ParticleToWorld();
+            Bounds b;
+            for (const Particle& p : particles) {
+                if (p.size <= 0 || p.color.a <= 0) continue;
+                const float r = p.size * 0.7072f;  // half the diagonal: any turn fits
+                b.AddRect(m, p.position - Vec2{r, r}, p.position + Vec2{r, r});
+            }
+            Signer s;
+            s.Add(static_cast<uint64_t>(world.time().frameCount()));
+            Record(comp, s.h, b.x0, b.y0, b.x1, b.y1);
+        } else if (dynamic_cast<const ScrollRect*>(comp)) {
+            // Its rectangle clips what it holds: a new rectangle shows other parts of it.
+            const UiRect rect = RectOf(t);
+            Signer s;
+            s.Add(rect.min);
+            s.Add(rect.max);
+            s.Add(toScreen);
+            Record(comp, s.h, 0, 0, static_cast<float>(width_), static_cast<float>(height_));
+        }
+    }
+    for (const Transform* child : t.children()) Walk(world, *child, toScreen);
+}
+
+DrawWatch::Damage DrawWatch::Look(const World& world, int width, int height) {
+    width_ = width;
+    height_ = height;
+    const ScreenView view = ScreenView::Of(world, width, height);
+    view_ = view.worldToPixels;
+    Signer frame;
+    frame.Add(static_cast<uint64_t>(static_cast<uint32_t>(width)) << 32 |
+              static_cast<uint32_t>(height));
+    frame.Add(view.background);
     if (const AdClient* ads = world.GetService<AdClient>()) {
         const AdNetwork& net = ads->network();
         if (const AdCard* card = net.card()) {
-            s.Add(card);
-            s.Add(std::string_view(card->title));
-            s.Add(std::string_view(card->caption));
-            s.Add(static_cast<uint64_t>(card->format));
-            s.Add(card->rewardProgress);
-            s.Add(card->closeButton.x);
-            s.Add(card->closeButton.y);
-            s.Add(card->closeButton.w);
-            s.Add(card->closeButton.h);
+            frame.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(card)));
+            frame.Add(std::string_view(card->title));
+            frame.Add(std::string_view(card->caption));
+            frame.Add(static_cast<uint64_t>(card->format));
+            frame.Add(card->rewardProgress);
+            frame.Add(card->closeButton.x);
+            frame.Add(card->closeButton.y);
+            frame.Add(card->closeButton.w);
+            frame.Add(card->closeButton.h);
         }
         for (const AdBannerView& b : net.visibleBanners()) {
-            s.Add(std::string_view(b.caption));
-            s.Add(b.rect.x);
-            s.Add(b.rect.y);
-            s.Add(b.rect.w);
-            s.Add(b.rect.h);
+            frame.Add(std::string_view(b.caption));
+            frame.Add(b.rect.x);
+            frame.Add(b.rect.y);
+            frame.Add(b.rect.w);
+            frame.Add(b.rect.h);
         }
     }
-    return s.h;
+    frameSign_ = frame.h;
+    now_.clear();
+    ScreenView::RootsInDrawingOrder(world, roots_);
+    for (const Transform* root : roots_) Walk(world, *root, view_);
+
+    Damage d = Compare();
+    invalid_ = false;
+    lastFrameSign_ = frameSign_;
+    last_.swap(now_);
+    return d;
 }
 
-bool DrawWatch::Changed(const World& world, int width, int height) {
-    const uint64_t now = Signature(world, width, height);
-    if (!invalid_ && now == last_) return false;
-    invalid_ = false;
-    last_ = now;
-    return true;
+DrawWatch::Damage DrawWatch::Compare() const {
+    Damage whole;
+    whole.any = whole.whole = true;
+    whole.boxes = {{0, 0, width_, height_}};
+    if (invalid_ || frameSign_ != lastFrameSign_) return whole;
+
+    Damage d;
+    auto changed = [&](const PixelBox& b) { d.Add(b); };
+    if (now_.size() == last_.size()) {
+        bool sameOrder = true;
+        for (size_t i = 0; i < now_.size() && sameOrder; ++i)
+            sameOrder = now_[i].key == last_[i].key;
+        if (sameOrder) {
+            for (size_t i = 0; i < now_.size(); ++i) {
+                const Drawn &a = last_[i], &b = now_[i];
+                if (a.sign == b.sign && a.box.x0 == b.box.x0 && a.box.y0 == b.box.y0 &&
+                    a.box.x1 == b.box.x1 && a.box.y1 == b.box.y1)
+                    continue;
+                changed(a.box);
+                changed(b.box);
+            }
+            return d.area() > kWholeShare * width_ * height_ ? whole : d;
+        }
+    }
+    // Something came, went or moved in the drawing order. What kept its order is compared; a
+    // change of order draws everything (what was under may now be over).
+    lastIndex_.clear();
+    for (size_t i = 0; i < last_.size(); ++i) lastIndex_.emplace(last_[i].key, i);
+    std::vector<bool> matched(last_.size(), false);
+    size_t previous = 0;
+    bool first = true;
+    for (const Drawn& b : now_) {
+        auto it = lastIndex_.find(b.key);
+        if (it == lastIndex_.end()) {
+            changed(b.box);
+            continue;
+        }
+        if (!first && it->second < previous) return whole;
+        first = false;
+        previous = it->second;
+        matched[it->second] = true;
+        const Drawn& a = last_[it->second];
+        if (a.sign != b.sign || a.box.x0 != b.box.x0 || a.box.y0 != b.box.y0 ||
+            a.box.x1 != b.box.x1 || a.box.y1 != b.box.y1) {
+            changed(a.box);
+            changed(b.box);
+        }
+    }
+    for (size_t i = 0; i < last_.size(); ++i)
+        if (!matched[i]) changed(last_[i].box);
+    return d.area() > kWholeShare * width_ * height_ ? whole : d;
 }
 
 }  // namespace clover

@@ -18,15 +18,17 @@ Renderer::~Renderer() {
 
 void Renderer::AttachWindow(SDL_Renderer* target) {
     window_.reset();
-    if (windowTexture_) SDL_DestroyTexture(windowTexture_);
     if (windowPixels_) SDL_FreeSurface(windowPixels_);
-    windowTexture_ = nullptr;
     windowPixels_ = nullptr;
+    windowShape_ = {};
+    windowPixelsOf_ = nullptr;
     windowTarget_ = target;
-    windowSoftware_ = false;
-    SDL_RendererInfo info;
-    if (target && SDL_GetRendererInfo(target, &info) == 0)
-        windowSoftware_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    watch_.Invalidate();
+}
+
+void Renderer::AttachWindowPixels(SDL_Window* window) {
+    AttachWindow(nullptr);
+    windowPixelsOf_ = window;
 }
 
 OffscreenTarget& Renderer::Offscreen(int width, int height) {
@@ -74,6 +76,71 @@ void Renderer::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Draw) return;
     presentedLast_ = false;
     if (windowTarget_) DrawWindow();
+    if (windowPixelsOf_) DrawWindowPixels();
+}
+
+void Renderer::DrawWindowPixels() {
+    SDL_Surface* surface = SDL_GetWindowSurface(windowPixelsOf_);
+    if (!surface || surface->w <= 0 || surface->h <= 0) return;
+    const int w = surface->w, h = surface->h;
+    // A resized window has new pixels, possibly in a surface at the same address.
+    const SurfaceShape shape{surface, surface->pixels, w, h, surface->pitch};
+    if (!(shape == windowShape_) || !window_) {
+        // A new or resized window: new pixels, drawn whole. The rasteriser writes 32-bit RGB
+        // (alpha ignored); other layouts get a picture of their own copied in.
+        window_.reset();
+        if (windowPixels_) SDL_FreeSurface(windowPixels_);
+        windowPixels_ = nullptr;
+        windowShape_ = shape;
+        const Uint32 f = surface->format->format;
+        if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) {
+            windowPixels_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!windowPixels_) {
+                world_.log().Error("The window cannot be drawn: {}", SDL_GetError());
+                windowPixelsOf_ = nullptr;
+                return;
+            }
+        }
+        window_ = std::make_unique<SceneDrawer>(windowPixels_ ? windowPixels_ : surface, world_);
+        window_->sprites().SetDiskFolder(spriteFolder);
+        watch_.Invalidate();
+    }
+    DrawWatch::Damage damage = watch_.Look(world_, w, h);
+    const bool shake = shaking();
+    if (drawOnlyChanges && !damage.any && !shake && capturePath_.empty()) return;
+    if (shake) watch_.Invalidate();  // and the first frame after the shake puts it back still
+    const bool whole = !drawOnlyChanges || damage.whole || shake;
+    rects_.clear();
+    if (whole)
+        rects_.push_back({0, 0, w, h});
+    else
+        for (const DrawWatch::PixelBox& b : damage.boxes)
+            rects_.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    window_->options = options;
+    window_->Draw(w, h, ShakeOffset(h), whole ? nullptr : &damage.boxes);
+    if (windowPixels_)
+        for (SDL_Rect& r : rects_) SDL_BlitSurface(windowPixels_, &r, surface, &r);
+    if (!capturePath_.empty())
+        WriteCapture(SDL_DuplicateSurface(windowPixels_ ? windowPixels_ : surface));
+    if (whole)
+        SDL_UpdateWindowSurface(windowPixelsOf_);
+    else
+        SDL_UpdateWindowSurfaceRects(windowPixelsOf_, rects_.data(),
+                                     static_cast<int>(rects_.size()));
+    ++windowFrames_;
+    if (!whole) ++windowPartFrames_;
+    for (const SDL_Rect& r : rects_) windowPixelsDrawn_ += static_cast<int64_t>(r.w) * r.h;
+    presentedLast_ = true;
+}
+
+void Renderer::WriteCapture(SDL_Surface* captured) {
+    if (!captured || IMG_SavePNG(captured, capturePath_.c_str()) != 0)
+        world_.log().Error("The window's picture cannot be written to {}: {}", capturePath_,
+                           SDL_GetError());
+    else
+        world_.log().Trace("The window's picture written to {}", capturePath_);
+    if (captured) SDL_FreeSurface(captured);
+    capturePath_.clear();
 }
 
 void Renderer::DrawWindow() {
@@ -84,53 +151,21 @@ void Renderer::DrawWindow() {
     const bool shake = shaking();
     if (drawOnlyChanges && !changed && !shake && capturePath_.empty()) return;
     if (shake) watch_.Invalidate();  // and the first frame after the shake puts it back still
-    SDL_Surface* captured = nullptr;
-    if (!windowSoftware_) {
-        if (!window_) {
-            window_ = std::make_unique<SceneDrawer>(windowTarget_, world_);
-            window_->sprites().SetDiskFolder(spriteFolder);
-        }
-        window_->options = options;
-        window_->Draw(w, h, ShakeOffset(h));
-        if (!capturePath_.empty()) {
-            captured = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (captured && SDL_RenderReadPixels(windowTarget_, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                                 captured->pixels, captured->pitch) != 0) {
-                SDL_FreeSurface(captured);
-                captured = nullptr;
-            }
-        }
-    } else {
-        if (!windowPixels_ || windowPixels_->w != w || windowPixels_->h != h) {
-            window_.reset();
-            if (windowTexture_) SDL_DestroyTexture(windowTexture_);
-            if (windowPixels_) SDL_FreeSurface(windowPixels_);
-            windowPixels_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-            windowTexture_ = SDL_CreateTexture(windowTarget_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (!windowPixels_ || !windowTexture_) {
-                world_.log().Error("The window cannot be drawn: {}", SDL_GetError());
-                windowTarget_ = nullptr;
-                return;
-            }
-            SDL_SetTextureBlendMode(windowTexture_, SDL_BLENDMODE_NONE);
-            window_ = std::make_unique<SceneDrawer>(windowPixels_, world_);
-            window_->sprites().SetDiskFolder(spriteFolder);
-        }
-        window_->options = options;
-        window_->Draw(w, h, ShakeOffset(h));
-        SDL_UpdateTexture(windowTexture_, nullptr, windowPixels_->pixels, windowPixels_->pitch);
-        SDL_RenderCopy(windowTarget_, windowTexture_, nullptr, nullptr);
-        if (!capturePath_.empty()) captured = SDL_DuplicateSurface(windowPixels_);
+    if (!window_) {
+        window_ = std::make_unique<SceneDrawer>(windowTarget_, world_);
+        window_->sprites().SetDiskFolder(spriteFolder);
     }
+    window_->options = options;
+    window_->Draw(w, h, ShakeOffset(h));
     if (!capturePath_.empty()) {
-        if (!captured || IMG_SavePNG(captured, capturePath_.c_str()) != 0)
-            world_.log().Error("The window's picture cannot be written to {}: {}", capturePath_,
-                               SDL_GetError());
-        else
-            world_.log().Trace("The window's picture written to {}", capturePath_);
-        if (captured) SDL_FreeSurface(captured);
-        capturePath_.clear();
+        SDL_Surface* captured =
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (captured && SDL_RenderReadPixels(windowTarget_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                             captured->pixels, captured->pitch) != 0) {
+            SDL_FreeSurface(captured);
+            captured = nullptr;
+        }
+        WriteCapture(captured);
     }
     SDL_RenderPresent(windowTarget_);
     ++windowFrames_;

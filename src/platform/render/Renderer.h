@@ -4,12 +4,16 @@
 // the visible shake that stands in for vibration on machines without a rumble motor.
 //
 //   auto& renderer = world.AddService<Renderer>(world);
-//   renderer.AttachWindow(sdlRenderer);           // desktop: drawn every frame
+//   renderer.AttachWindow(sdlRenderer);           // desktop on a GPU: drawn every frame
+//   renderer.AttachWindowPixels(sdlWindow);       // or drawn by the rasteriser, a box at a time
 //   renderer.SaveScreenshot("shot.png", 1920, 1080, error);  // any time, window or not
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL_rect.h>
 
 #include "engine/core/Math.h"
 #include "engine/core/Service.h"
@@ -19,6 +23,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace clover {
 
@@ -34,11 +39,13 @@ class Renderer : public Service {
     explicit Renderer(World& world);
     ~Renderer() override;
 
-    // Draws into `target` (a window's SDL renderer) in every Draw phase and presents it. SDL's
-    // software renderer is drawn for by the software rasteriser and handed one picture a frame.
-    // The SDL renderer must outlive the attachment; nullptr detaches (and frees its pictures).
+    // Draws into `target` (a window's SDL renderer) in every Draw phase and presents it. The SDL
+    // renderer must outlive the attachment; nullptr detaches (and frees its pictures).
     void AttachWindow(SDL_Renderer* target);
-    bool hasWindow() const { return windowTarget_ != nullptr; }
+    // Draws with the software rasteriser into the window's own pixels (the window has no SDL
+    // renderer) and shows only the box that changed. The window must outlive the attachment.
+    void AttachWindowPixels(SDL_Window* window);
+    bool hasWindow() const { return windowTarget_ != nullptr || windowPixelsOf_ != nullptr; }
     // The window's drawer (nullptr before the first window frame or without a window).
     SceneDrawer* windowDrawer() { return window_.get(); }
     // Writes the window's next picture, as drawn, to a PNG file (an error line if it cannot).
@@ -63,12 +70,16 @@ class Renderer : public Service {
     std::filesystem::path spriteFolder;
 
     // On: a Draw phase in which nothing drawn changed since the last picture (see DrawWatch)
-    // neither draws nor presents the window. Offscreen pictures are drawn whenever asked.
+    // neither draws nor presents the window, and in the window's own pixels only the changed box
+    // is drawn and shown. Offscreen pictures are drawn whenever asked.
     bool drawOnlyChanges = false;
-    // The next Draw phase draws the window whatever changed (exposed, resized, an input event).
+    // The next Draw phase draws the window whole, whatever changed (exposed, resized).
     void RedrawWindow() { watch_.Invalidate(); }
     // Window pictures drawn and presented so far, and whether the last Draw phase presented one.
     int64_t windowFrames() const { return windowFrames_; }
+    // Of those, the ones drawn only in part, and the pixels drawn in all (the window's own pixels).
+    int64_t windowPartFrames() const { return windowPartFrames_; }
+    int64_t windowPixelsDrawn() const { return windowPixelsDrawn_; }
     bool presentedLastFrame() const { return presentedLast_; }
 
     void OnPhase(FramePhase phase) override;
@@ -77,20 +88,32 @@ class Renderer : public Service {
 
   private:
     void DrawWindow();
+    void DrawWindowPixels();
+    void WriteCapture(SDL_Surface* captured);
 
     World& world_;
     SDL_Renderer* windowTarget_ = nullptr;
-    bool windowSoftware_ = false;
     std::unique_ptr<SceneDrawer> window_;
-    // Without a GPU: the rasteriser's picture and the streaming texture it reaches the window by.
+    // Without a GPU: the window, the pixels the drawer was made for, and (when the window's
+    // pixels are not 32-bit RGB) the picture that is copied into them.
+    SDL_Window* windowPixelsOf_ = nullptr;
+    struct SurfaceShape {
+        const void* surface = nullptr;
+        const void* pixels = nullptr;
+        int w = 0, h = 0, pitch = 0;
+        bool operator==(const SurfaceShape&) const = default;
+    };
+    SurfaceShape windowShape_;
     SDL_Surface* windowPixels_ = nullptr;
-    SDL_Texture* windowTexture_ = nullptr;
+    std::vector<SDL_Rect> rects_;  // the boxes shown this frame
     std::string capturePath_;
     std::unique_ptr<OffscreenTarget> offscreen_;
     double shakeStart_ = 0;
     double shakeEnd_ = 0;
     DrawWatch watch_;
     int64_t windowFrames_ = 0;
+    int64_t windowPartFrames_ = 0;
+    int64_t windowPixelsDrawn_ = 0;
     bool presentedLast_ = false;
 };
 

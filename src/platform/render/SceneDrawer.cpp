@@ -9,6 +9,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ScreenView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -51,11 +52,6 @@ UiRect RectOf(const Transform& t) {
     return {min, min + size};
 }
 
-int CanvasOrder(const Transform* root) {
-    const Canvas* c = root->gameObject().GetComponent<Canvas>();
-    return c && c->enabled() ? c->sortingOrder : 0;
-}
-
 void PrepareTexture(SDL_Texture* t, SDL_Color tint, bool opaque) {
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
@@ -78,7 +74,35 @@ SceneDrawer::SceneDrawer(SDL_Surface* target, World& world)
 
 SceneDrawer::~SceneDrawer() = default;
 
-void SceneDrawer::Draw(int width, int height, Vec2 offset) {
+void SceneDrawer::Draw(int width, int height, Vec2 offset,
+                       const std::vector<DrawWatch::PixelBox>* only) {
+    settled_ = {};
+    if (!only) {
+        DrawPass(width, height, offset, nullptr);
+        texts_.EndFrame();
+        prerendered_.EndFrame();
+        return;
+    }
+    Stats all;
+    for (const DrawWatch::PixelBox& box : *only) {
+        DrawPass(width, height, offset, &box);
+        all.images += stats_.images;
+        all.texts += stats_.texts;
+        all.particles += stats_.particles;
+    }
+    // A picture that began to be copied from its steady picture in these passes moved by a
+    // fraction of a pixel where it was drawn; drawn only in part, it is drawn again whole.
+    if (!settled_.empty()) {
+        DrawWatch::PixelBox again = settled_;
+        settled_ = {};
+        DrawPass(width, height, offset, &again);
+    }
+    stats_ = all;
+    texts_.EndFrame();
+    prerendered_.EndFrame();
+}
+
+void SceneDrawer::DrawPass(int width, int height, Vec2 offset, const DrawWatch::PixelBox* only) {
     stats_ = {};
     if (raster_) {
         width = raster_->width();
@@ -87,40 +111,34 @@ void SceneDrawer::Draw(int width, int height, Vec2 offset) {
     width_ = width;
     height_ = height;
     if (width <= 0 || height <= 0) return;
-    const Camera* camera = Camera::Main(world_);
-    float orthoSize = camera && camera->orthographicSize > 0 ? camera->orthographicSize : 5.4f;
-    Vec2 centre = camera ? camera->transform().position().xy() : Vec2{};
-    Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    const ScreenView view = ScreenView::Of(world_, width, height, offset);
+    const float perUnit = world_.project().canvasUnitsPerWorldUnit > 0
+                              ? world_.project().canvasUnitsPerWorldUnit
+                              : 100;
+    sprites_.SetBaseScale(view.pixelsPerUnit / perUnit);
 
-    float ppu = height / (2 * orthoSize);
-    float perUnit = world_.project().canvasUnitsPerWorldUnit > 0
-                        ? world_.project().canvasUnitsPerWorldUnit
-                        : 100;
-    sprites_.SetBaseScale(ppu / perUnit);
-
+    // Drawing only a box: everything is clipped to it, and only it is cleared.
+    base_.reset();
+    if (only && !only->empty())
+        base_ = ClipRect{only->x0, only->y0, only->x1 - only->x0, only->y1 - only->y0};
     clips_.clear();
+    if (base_) clips_.push_back(*base_);
     ApplyClip();
-    if (raster_) {
-        raster_->Clear(Rgb(background));
+    if (base_) {
+        FillScreenRect(static_cast<float>(base_->x), static_cast<float>(base_->y),
+                       static_cast<float>(base_->w), static_cast<float>(base_->h),
+                       {view.background.r, view.background.g, view.background.b, 1});
+    } else if (raster_) {
+        raster_->Clear(Rgb(view.background));
     } else {
-        SDL_Color bg = ToSdl(background);
+        SDL_Color bg = ToSdl(view.background);
         SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(target_, bg.r, bg.g, bg.b, 255);
         SDL_RenderClear(target_);
     }
 
-    // World (x right, y up) to pixels (x right, y down), the camera's centre in the middle.
-    view_ = {ppu,
-             0,
-             0,
-             -ppu,
-             width * 0.5f - centre.x * ppu + offset.x,
-             height * 0.5f + centre.y * ppu + offset.y};
-
-    roots_.assign(world_.roots().begin(), world_.roots().end());
-    std::stable_sort(roots_.begin(), roots_.end(), [](const Transform* a, const Transform* b) {
-        return CanvasOrder(a) < CanvasOrder(b);
-    });
+    view_ = view.worldToPixels;
+    ScreenView::RootsInDrawingOrder(world_, roots_);
     for (const Transform* root : roots_) DrawTree(*root, view_);
     DrawAds();
 
@@ -134,8 +152,6 @@ void SceneDrawer::Draw(int width, int height, Vec2 offset) {
         }
     }
     if (raster_) raster_->Finish();
-    texts_.EndFrame();
-    prerendered_.EndFrame();
 }
 
 void SceneDrawer::DrawTree(const Transform& t, const Affine2& parentToScreen) {
@@ -268,6 +284,7 @@ void SceneDrawer::DrawAds() {
     std::vector<AdBannerView> banners = net.visibleBanners();
     if (!card && banners.empty()) return;
     clips_.clear();
+    if (base_) clips_.push_back(*base_);
     ApplyClip();
     // Ads lay out on the reference screen stretched over the output (as their presses are read);
     // pictures keep their aspect and follow the output's height.
@@ -350,9 +367,15 @@ void SceneDrawer::DrawQuad(const SpriteTexture* texture, const UiRect& rect,
                           std::fabs(u.x - texture->width) < 0.5f &&
                           std::fabs(v.y - texture->height) < 0.5f;
             int x = 0, y = 0;
+            const int built = prerendered_.builds();
             if (!native)
                 if (const RasterImage* steady =
                         prerendered_.Find(texture->image, topLeft, u, v, x, y)) {
+                    if (prerendered_.builds() != built)
+                        settled_.Add({static_cast<int>(std::floor(box.x0)) - 2,
+                                      static_cast<int>(std::floor(box.y0)) - 2,
+                                      static_cast<int>(std::ceil(box.x1)) + 2,
+                                      static_cast<int>(std::ceil(box.y1)) + 2});
                     raster_->Blit(*steady, x, y, tint);
                     return;
                 }

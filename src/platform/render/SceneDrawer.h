@@ -11,10 +11,12 @@
 // made for its back end.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawWatch.h"
 #include "engine/ui/FillGeometry.h"
 #include "platform/render/PrerenderCache.h"
 #include "platform/render/SoftwareRasterizer.h"
@@ -56,8 +58,10 @@ class SceneDrawer {
 
     // Clears to the camera's background and draws every visible object into a `width`×`height`
     // pixel output (a surface's own size), the whole picture moved by `offset` pixels (the
-    // shake). Does not present.
-    void Draw(int width, int height, Vec2 offset = {});
+    // shake). With `only`, just those boxes are cleared and drawn; the rest keeps the last
+    // picture. Does not present.
+    void Draw(int width, int height, Vec2 offset = {},
+              const std::vector<DrawWatch::PixelBox>* only = nullptr);
 
     Options options;
     const Stats& stats() const { return stats_; }
@@ -66,6 +70,7 @@ class SceneDrawer {
     PrerenderCache& prerendered() { return prerendered_; }
 
   private:
+    void DrawPass(int width, int height, Vec2 offset, const DrawWatch::PixelBox* only);
     void DrawTree(const Transform& t, const Affine2& parentToScreen);
     void DrawImage(const Image& image, const Affine2& toScreen);
     void DrawText(const Text& text, const Affine2& toScreen);
@@ -102,6 +107,8 @@ class SceneDrawer {
         int x, y, w, h;
     };
     std::vector<ClipRect> clips_;
+    std::optional<ClipRect> base_;  // the box this picture is limited to
+    DrawWatch::PixelBox settled_;   // pictures first copied from their steady picture
 };
 
 }  // namespace clover

@@ -33,12 +33,16 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
     w.height = options.height;
     w.fullscreen = options.fullscreen;
     w.vsync = options.vsync;
+    w.drawing = options.drawing;
     if (!window_.Open(w, error)) return false;
     open_ = true;
 
     renderer_ = world_.GetService<Renderer>();
     if (!renderer_) renderer_ = &world_.AddService<Renderer>(world_);
-    renderer_->AttachWindow(window_.renderer());
+    if (window_.renderer())
+        renderer_->AttachWindow(window_.renderer());
+    else
+        renderer_->AttachWindowPixels(window_.window());
     renderer_->drawOnlyChanges = options.drawOnlyChanges;
     renderer_->spriteFolder = options.spriteCache;
     renderer_->RedrawWindow();
@@ -55,17 +59,16 @@ bool DesktopRuntime::Open(const Options& options, std::string& error) {
         Renderer* r = renderer_;
         device->onVisibleShake = [r] { r->Shake(); };
     }
-    if (AudioSystem* audio = world_.GetService<AudioSystem>(); audio && options.sound) {
-        std::string why;
-        if (auto mixer = MixerAudio::Open(world_.assets(), world_.log(), why))
-            audio->SetBackend(std::move(mixer));
-        else
-            world_.log().Trace("No sound device ({}): sound is simulated", why);
-    }
+    // Probing for a sound device can take a tenth of a second (longer when there is none), so the
+    // mixer opens after the first picture is up; until then what plays is simulated and is handed
+    // over to the mixer then.
+    soundPending_ = options.sound && world_.GetService<AudioSystem>() != nullptr;
     world_.log().Trace(
-        "Window open: {}x{} pixels, {}{} ({:.0f} ms after launch)",
+        "Window open: {}x{} pixels, {}{}{}{}{} ({:.0f} ms after launch)",
         static_cast<int>(window_.pixelSize().x), static_cast<int>(window_.pixelSize().y),
-        window_.software() ? "software drawing" : "GPU drawing", window_.vsync() ? ", vsync" : "",
+        window_.software() ? "software drawing" : "GPU drawing",
+        window_.gpuName().empty() ? "" : " (GPU: ", window_.gpuName(),
+        window_.gpuName().empty() ? "" : ")", window_.vsync() ? ", vsync" : "",
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched_)
             .count());
     lastCounter_ = 0;
@@ -93,8 +96,9 @@ void DesktopRuntime::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointer_)
             pointer_->ReleaseAll();
-        // Whatever the window or the child did is answered in this frame's picture.
-        if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_MOVED)
+        // A window shown again, exposed or resized is drawn whole in this frame. What the child
+        // does is answered in this frame's picture through what it changes.
+        if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED)
             renderer_->RedrawWindow();
         if (window_.HandleEvent(e)) continue;
         if (pointer_) pointer_->Feed(e, window_.pixelsPerPoint(), window_.pixelSize());
@@ -138,18 +142,37 @@ void DesktopRuntime::Frame() {
                 .count();
         world_.log().Trace("First picture presented {:.0f} ms after launch", ms);
     }
+    if (soundPending_ && firstPictureTraced_) OpenSound();
+}
+
+void DesktopRuntime::OpenSound() {
+    soundPending_ = false;
+    AudioSystem* audio = world_.GetService<AudioSystem>();
+    if (!audio) return;
+    std::string why;
+    if (auto mixer = MixerAudio::Open(world_.assets(), world_.log(), why))
+        audio->SetBackend(std::move(mixer));
+    else
+        world_.log().Trace("No sound device ({}): sound is simulated", why);
 }
 
 int64_t DesktopRuntime::Run(int64_t maxFrames) {
     int64_t frames = 0;
     const int64_t drawnBefore = renderer_ ? renderer_->windowFrames() : 0;
+    const int64_t partBefore = renderer_ ? renderer_->windowPartFrames() : 0;
+    const int64_t pixelsBefore = renderer_ ? renderer_->windowPixelsDrawn() : 0;
     while (!closed() && (maxFrames <= 0 || frames < maxFrames)) {
         Frame();
         ++frames;
     }
-    if (renderer_)
-        world_.log().Trace("{} frames run, {} of them drawn", frames,
-                           renderer_->windowFrames() - drawnBefore);
+    if (renderer_) {
+        const Vec2 px = window_.pixelSize();
+        const double shown = static_cast<double>(frames) * px.x * px.y;
+        world_.log().Trace(
+            "{} frames run, {} of them drawn ({} in part: {:.1f} % of the pixels)", frames,
+            renderer_->windowFrames() - drawnBefore, renderer_->windowPartFrames() - partBefore,
+            shown > 0 ? 100.0 * (renderer_->windowPixelsDrawn() - pixelsBefore) / shown : 0.0);
+    }
     return frames;
 }
 

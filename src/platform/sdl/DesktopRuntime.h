@@ -1,14 +1,16 @@
 #pragma once
 // The game in a desktop window: the piece of the run loop that knows SDL. Open() wires the window
-// into the world — the Renderer draws into it in every Draw phase, the mouse, touch screen and back
+// into the world — the Renderer draws into it in every Draw phase (through the GPU, or into the
+// window's own pixels a changed box at a time; see SdlWindow), the mouse, touch screen and back
 // key feed the Input service, the window's size is the Input service's screen size, sound goes to
-// SDL2_mixer (simulated when the machine has no sound device), and the Device's visible shake is
-// the renderer's. Each Frame() pumps SDL's events, runs world.Frame with the measured real frame
-// time and so draws and presents — only when something drawn changed: a frame in which nothing a
-// child could see changed is stepped as ever (timers, routines, physics, sound) but not drawn, and
-// the loop sleeps until the next frame is due or an event comes. An input event, an exposed or
-// resized window draws at once. The first picture presented leaves a trace line with the time
-// since `Options::launched`.
+// SDL2_mixer once the first picture is up (simulated until then, and for good when the machine has
+// no sound device), and the Device's visible shake is the renderer's. Each Frame() pumps SDL's
+// events, runs world.Frame with the measured real frame time and so draws and presents — only
+// what changed: a frame in which nothing a child could see changed is stepped as ever (timers,
+// routines, physics, sound) but not drawn, and the loop sleeps until the next frame is due or an
+// event comes. An input event is answered in the frame it arrives in; an exposed or resized window
+// is drawn whole at once. The first picture presented leaves a trace line with the time since
+// `Options::launched`, and Run() ends with one on the frames drawn.
 //
 //   DesktopRuntime desktop(world);
 //   if (!desktop.Open({.width = 1280, .height = 720}, error)) ...   // no display: stay headless
@@ -36,6 +38,7 @@ class DesktopRuntime {
         int width = 0, height = 0;  // 0: 16:9, most of the screen (--window WxH)
         bool fullscreen = false;    // --fullscreen
         bool vsync = true;
+        SdlWindow::Drawing drawing = SdlWindow::Drawing::Automatic;  // --drawing
         bool sound = true;  // false: keep the simulated sound
         // When the program started, for the trace line of the first picture (default: Open).
         std::chrono::steady_clock::time_point launched{};
@@ -75,6 +78,8 @@ class DesktopRuntime {
     void SyncScreenSize();
     // Until `seconds` after the last frame began, or sooner when an event comes.
     void WaitForNextFrame(double seconds);
+    // Opens the sound device and hands what plays over to it (once, after the first picture).
+    void OpenSound();
 
     World& world_;
     SdlWindow window_;
@@ -85,6 +90,7 @@ class DesktopRuntime {
     bool open_ = false;
     std::chrono::steady_clock::time_point launched_{};
     bool firstPictureTraced_ = false;
+    bool soundPending_ = false;
 };
 
 }  // namespace clover

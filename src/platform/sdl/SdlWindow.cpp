@@ -6,6 +6,27 @@
 
 namespace clover {
 
+namespace {
+
+// The GL driver's name, read from the context the SDL renderer made current ("" when it has none).
+std::string GpuName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return "";
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool DrawsInSoftware(const std::string& gpu) {
+    for (const char* soft :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (gpu.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
 SdlWindow::~SdlWindow() {
     Close();
 }
@@ -54,19 +75,29 @@ bool SdlWindow::Open(const Options& options, std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
 
-    Uint32 rendererFlags =
-        SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    software_ = options.drawing == Drawing::Software;
+    if (!software_) {
+        Uint32 rendererFlags =
+            SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+        gpuName_ = renderer_ ? GpuName() : "";
+        if (renderer_ && options.drawing == Drawing::Automatic && DrawsInSoftware(gpuName_)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        software_ = renderer_ == nullptr;
+    }
+    vsync_ = false;
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The window's pixels themselves, shown by the display server: SDL would otherwise put them
+    // in a GPU texture and present the whole window each time.
+    if (software_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (software_ && !SDL_GetWindowSurface(window_)) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         Close();
         return false;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     SDL_DisableScreenSaver();
     closeRequested_ = false;
@@ -108,7 +139,10 @@ void SdlWindow::ToggleFullscreen() {
 
 Vec2 SdlWindow::pixelSize() const {
     int w = 0, h = 0;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else if (window_)
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 

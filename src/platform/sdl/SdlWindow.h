@@ -1,7 +1,10 @@
 #pragma once
 // The game's window: resizable, titled "Clover Farm", full screen on F11 (or from the start),
-// high-DPI aware, the screen saver kept off while it is open, and an SDL renderer to draw with
-// (the GPU with vsync when there is one, SDL's software renderer otherwise).
+// high-DPI aware, the screen saver kept off while it is open, and a way to draw into it: an SDL
+// renderer on the GPU with vsync when there is one, or else the window's own pixels (drawn by the
+// game's software rasteriser, and shown a changed box at a time). A GPU driver that draws in
+// software (llvmpipe and the like) counts as none: drawing only what changed is far cheaper
+// there than having it draw and present every pixel of every frame.
 
 #include <SDL_events.h>
 
@@ -16,11 +19,13 @@ namespace clover {
 
 class SdlWindow {
   public:
+    enum class Drawing { Automatic, Gpu, Software };
     struct Options {
         int width = 0,
             height = 0;  // window size in screen coordinates; 0: 16:9, most of the screen
         bool fullscreen = false;
         bool vsync = true;
+        Drawing drawing = Drawing::Automatic;
         std::string title = "Clover Farm";
     };
 
@@ -41,7 +46,10 @@ class SdlWindow {
     bool minimised() const { return minimised_; }
     // The renderer presents at the display's rate (a frame waits for it).
     bool vsync() const { return vsync_; }
+    // Drawn by the game into the window's pixels (renderer() is then nullptr).
     bool software() const { return software_; }
+    // What the GPU driver calls itself ("" without one).
+    const std::string& gpuName() const { return gpuName_; }
 
     // The drawable size in pixels, and pixels per window coordinate (mouse events come in those).
     Vec2 pixelSize() const;
@@ -60,6 +68,7 @@ class SdlWindow {
     bool minimised_ = false;
     bool vsync_ = false;
     bool software_ = false;
+    std::string gpuName_;
 };
 
 }  // namespace clover

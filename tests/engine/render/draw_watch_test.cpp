@@ -1,5 +1,6 @@
-// A window draws only frames in which something drawn changed: a still scene is drawn once, and
-// every kind of change draws exactly one more picture.
+// A window draws only frames in which something drawn changed: a still scene is drawn once, every
+// kind of change draws exactly one more picture, what changes off screen draws nothing, and a small
+// change draws only the box it touched.
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ TEST(DrawWatch, RunningTweensAndLiveParticlesDrawEveryFrameThenStop) {
     DrawnFrames(w, watch, 2);
 
     // A half-second move at 60 frames a second: every frame of it draws, then nothing.
-    w->GetService<Tweens>()->Move(w.Obj("Canvas/Room/Apple").transform(), Vec2{200, 0}, 0.5f);
+    w->GetService<Tweens>()->Move(w.Obj("Canvas/Room/Apple").transform(), Vec2{3, 0}, 0.5f);
     EXPECT_GE(DrawnFrames(w, watch, 40), 29);
     EXPECT_EQ(DrawnFrames(w, watch, 10), 0) << "the tween is over";
 
@@ -114,4 +115,71 @@ TEST(DrawWatch, RunningTweensAndLiveParticlesDrawEveryFrameThenStop) {
     EXPECT_GE(drawn, 3);
     EXPECT_LE(drawn, 6);
     EXPECT_EQ(DrawnFrames(w, watch, 10), 0) << "the sparks are gone";
+}
+
+TEST(DrawWatch, WhatChangesOffScreenDrawsNothing) {
+    TestWorld w(kScene);
+    DrawWatch watch;
+    DrawnFrames(w, watch, 2);
+    Transform& apple = w.Obj("Canvas/Room/Apple").transform();
+
+    apple.SetPosition(Vec3{30, 0, 0});  // a room away: the picture loses the apple once
+    EXPECT_EQ(DrawnFrames(w, watch, 3), 1);
+    apple.SetPosition(Vec3{31, 0, 0});
+    w.Obj("Canvas/Room/Apple").GetComponent<Image>()->color = Color{0, 1, 0, 1};
+    EXPECT_EQ(DrawnFrames(w, watch, 3), 0) << "moved and recoloured off screen";
+
+    // Sparks flying in the other room.
+    w.Obj("Canvas/Sparks").transform().SetPosition(Vec3{-40, 0, 0});
+    DrawnFrames(w, watch, 2);
+    w.Obj("Canvas/Sparks").GetComponent<ParticleSystem>()->Play();
+    EXPECT_EQ(DrawnFrames(w, watch, 20), 0) << "live particles off screen";
+
+    apple.SetPosition(Vec3{0, 0, 0});  // back in view
+    EXPECT_EQ(DrawnFrames(w, watch, 3), 1);
+}
+
+TEST(DrawWatch, ASmallChangeDrawsOnlyTheBoxItTouched) {
+    TestWorld w(kScene);
+    DrawWatch watch;
+    DrawnFrames(w, watch, 2);
+    Transform& apple = w.Obj("Canvas/Room/Apple").transform();
+    const float ppu = 1080 / (2 * 5.4f);
+    auto onScreen = [&](Vec3 p) { return Vec2{960 + p.x * ppu, 540 - p.y * ppu}; };
+
+    const Vec3 from = apple.position();
+    const Vec3 to = from + Vec3{1, 0.5f, 0};
+    apple.SetPosition(to);
+    w.Frames(1);
+    DrawWatch::Damage d = watch.Look(w.world(), 1920, 1080);
+    ASSERT_TRUE(d.any);
+    EXPECT_FALSE(d.whole);
+    for (Vec3 p : {from, to}) {  // the old place and the new are both drawn again
+        const Vec2 px = onScreen(p);
+        const DrawWatch::PixelBox box = d.bounds();
+        EXPECT_LT(box.x0, px.x);
+        EXPECT_GT(box.x1, px.x);
+        EXPECT_LT(box.y0, px.y);
+        EXPECT_GT(box.y1, px.y);
+    }
+    EXPECT_LT(d.area(), 1920 * 1080 / 10);
+    EXPECT_FALSE(watch.Look(w.world(), 1920, 1080).any) << "and then nothing";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case wholes[] = {
+        {"the draw order changed", [&] { apple.SetAsLastSibling(); }},
+        {"invalidated", [&] { watch.Invalidate(); }},
+        {"a new background",
+         [&] {
+             w.Obj("Main Camera").GetComponent<Camera>()->backgroundColor = Color{1, 1, 1, 1};
+         }},
+    };
+    for (const Case& k : wholes) {
+        k.change();
+        w.Frames(1);
+        EXPECT_TRUE(watch.Look(w.world(), 1920, 1080).whole) << k.what;
+    }
 }
