@@ -10,7 +10,9 @@
 
 namespace clover::test {
 
-std::string AssetsDir() { return CLOVER_ASSETS_DIR; }
+std::string AssetsDir() {
+    return CLOVER_ASSETS_DIR;
+}
 
 Project TestProject() {
     Project p;
@@ -32,9 +34,11 @@ std::unique_ptr<World> MakeWorld(Project project) {
 }  // namespace
 
 TestWorld::TestWorld(const std::string& objectsJson, Project project)
-    : TestWorld(objectsJson, [](World&) {}, std::move(project)) {}
+    : TestWorld(
+          objectsJson, [](World&) {}, std::move(project)) {}
 
-TestWorld::TestWorld(const std::string& objectsJson, const std::function<void(World&)>& before, Project project)
+TestWorld::TestWorld(const std::string& objectsJson, const std::function<void(World&)>& before,
+                     Project project)
     : world_(MakeWorld(std::move(project))) {
     before(*world_);
     Json data;

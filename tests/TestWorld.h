@@ -14,9 +14,10 @@ std::string AssetsDir();
 Project TestProject();
 
 class TestWorld {
-public:
+  public:
     // `objectsJson`: {"objects": [...]} as in a scene file. Fails the test on a load fault.
-    explicit TestWorld(const std::string& objectsJson = R"({"objects": []})", Project project = TestProject());
+    explicit TestWorld(const std::string& objectsJson = R"({"objects": []})",
+                       Project project = TestProject());
     // `before` runs after the registries are filled and before the objects load (extra test types).
     TestWorld(const std::string& objectsJson, const std::function<void(World&)>& before,
               Project project = TestProject());
@@ -30,7 +31,7 @@ public:
     bool Logged(std::string_view line) const { return world_->log().HasCaptured(line); }
     int Errors() const { return world_->log().ErrorCount(); }
 
-private:
+  private:
     std::unique_ptr<World> world_;
 };
 

@@ -13,8 +13,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/device/Device.h"
 #include "engine/device/SettingsStore.h"
-#include "engine/scene/Persistent.h"
 #include "engine/save/WorldSaver.h"
+#include "engine/scene/Persistent.h"
 #include "game/GameTypes.h"
 #include "game/PlaceKeeping.h"
 #include "platform/device/DataFolder.h"
@@ -88,7 +88,8 @@ std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::str
         if (!folder.empty()) settings->SetStorage(std::make_unique<SettingsFile>(folder));
         // The places are kept beside the settings; without a data folder nothing is kept.
         PlaceKeeping::Install(w);
-        if (!folder.empty()) w.GetService<WorldSaver>()->SetStorage(std::make_unique<SaveFolder>(folder));
+        if (!folder.empty())
+            w.GetService<WorldSaver>()->SetStorage(std::make_unique<SaveFolder>(folder));
     }
     if (config.testAds) {
         if (AdClient* ads = w.GetService<AdClient>()) {

@@ -67,6 +67,7 @@ class CharacterController : public Component {
     void Blink();
     // Back to the standing state; run by the drag-and-drop controller at every pick-up.
     void StandUp();
+
   private:
     // The swap with a dress item; only from the overlap step, and only while armed.
     void ChangeDress(DressController& newDress);

@@ -33,7 +33,9 @@ auto LimbSlot(T& d, DressPartsName slot) -> decltype(&d.handLeftU) {
 }
 }  // namespace
 
-SpriteRef* DressLook::Slot(DressPartsName slot) { return LimbSlot(*this, slot); }
+SpriteRef* DressLook::Slot(DressPartsName slot) {
+    return LimbSlot(*this, slot);
+}
 
 void DressController::Describe(TypeBuilder<DressController>& b) {
     b.Field("dressOfCharacter", &DressController::dressOfCharacter)
@@ -51,11 +53,13 @@ void DressController::Describe(TypeBuilder<DressController>& b) {
         .Field("myImageSprite", &DressController::myImageSprite)
         .Field("foldImageSprite", &DressController::foldImageSprite)
         // A dress swapped with a child now looks like the child's old one.
-        .Keep("body", "handLeftU", "handLeftL", "handRightU", "handRightL", "legLeftU", "legLeftL", "legRightU",
-              "legRightL", "myImageSprite", "foldImageSprite");
+        .Keep("body", "handLeftU", "handLeftL", "handRightU", "handRightL", "legLeftU", "legLeftL",
+              "legRightU", "legRightL", "myImageSprite", "foldImageSprite");
 }
 
-const SpriteRef* DressController::Slot(DressPartsName slot) const { return LimbSlot(*this, slot); }
+const SpriteRef* DressController::Slot(DressPartsName slot) const {
+    return LimbSlot(*this, slot);
+}
 
 void DressController::Start() {
     myImage = GetComponent<Image>();

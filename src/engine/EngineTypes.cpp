@@ -2,10 +2,25 @@
 
 #include <cmath>
 
-#include "engine/core/World.h"
-#include "engine/render/Camera.h"
+#include "engine/ads/AdClient.h"
+#include "engine/ads/NoAdNetwork.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/device/HeadlessDevicePlatform.h"
+#include "engine/device/SettingsStore.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Persistent.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -14,21 +29,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPointer.h"
-#include "engine/ads/AdClient.h"
-#include "engine/ads/NoAdNetwork.h"
-#include "engine/device/Device.h"
-#include "engine/device/HeadlessDevicePlatform.h"
-#include "engine/device/SettingsStore.h"
-#include "engine/scene/Persistent.h"
-#include "engine/anim/Animation.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/ParticleSystem.h"
-#include "engine/tween/Tweens.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Body2D.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Physics2D.h"
 
 namespace clover {
 
@@ -99,8 +99,8 @@ void InstallEngineServices(World& world) {
     world.AddService<Physics2D>(world);
     UiPointer& ui = world.AddService<UiPointer>(world);
     // Buttons take a press before the colliders under them.
-    input.SetTargets({[&ui](Vec2 p) { return ui.PointerDown(p); }, [&ui](Vec2 p) { ui.PointerMove(p); },
-                      [&ui](Vec2 p) { ui.PointerUp(p); }});
+    input.SetTargets({[&ui](Vec2 p) { return ui.PointerDown(p); },
+                      [&ui](Vec2 p) { ui.PointerMove(p); }, [&ui](Vec2 p) { ui.PointerUp(p); }});
     world.AddService<AudioSystem>(world);  // simulated sound; the app installs the mixer backend
     world.AddService<Tweens>(world);
     world.AddService<Animator>(world);

@@ -8,12 +8,11 @@
 namespace clover {
 
 class FridgeColliderController : public Component {
-public:
+  public:
     bool isBusy = false;
 
     static void Describe(TypeBuilder<FridgeColliderController>& b) {
-        b.Field("isBusy", &FridgeColliderController::isBusy)
-            .Keep("isBusy");
+        b.Field("isBusy", &FridgeColliderController::isBusy).Keep("isBusy");
     }
 
     void Awake() override;

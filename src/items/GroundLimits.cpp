@@ -26,7 +26,8 @@ bool GroundLimits::OnGroundCheckChar(World& world, Vec3 position) {
         if (!zone || !zone->lowerBound || !zone->upperBound) continue;
         Vec3 l = zone->lowerBound->transform().position();
         Vec3 u = zone->upperBound->transform().position();
-        if (l.x < position.x && l.y < position.y && position.x < u.x && position.y < u.y) return false;
+        if (l.x < position.x && l.y < position.y && position.x < u.x && position.y < u.y)
+            return false;
     }
     return true;
 }

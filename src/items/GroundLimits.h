@@ -22,7 +22,7 @@ struct GroundBand {
 };
 
 class GroundLimits : public Component {
-public:
+  public:
     Ref<GameObject> upperRight;
     Ref<GameObject> lowerLeft;
     std::vector<Ref<GameObject>> notInGround;

@@ -9,7 +9,7 @@
 namespace clover {
 
 class NotGround : public Component {
-public:
+  public:
     Ref<GameObject> upperBound;  // upper right corner
     Ref<GameObject> lowerBound;  // lower left corner
 

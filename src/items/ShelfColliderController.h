@@ -11,7 +11,7 @@
 namespace clover {
 
 class ShelfColliderController : public Component {
-public:
+  public:
     bool isBusy = false;
     Ref<ParticleSystem> magicParticle;  // played when a tool is made on the spot
 
@@ -28,7 +28,7 @@ public:
     void PackingMachineWorking();
     void CompleteAnimation();
 
-private:
+  private:
     void PlayMachineParticles(bool play);
 };
 

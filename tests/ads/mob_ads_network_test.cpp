@@ -8,11 +8,11 @@
 #include "TestWorld.h"
 #include "ads/AdsCallingDemo.h"
 #include "ads/MobAdsNetwork.h"
-#include "shell/ParentsGate.h"
 #include "engine/ads/AdClient.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/device/Device.h"
 #include "engine/device/SettingsStore.h"
+#include "shell/ParentsGate.h"
 
 using namespace clover;
 using namespace clover::test;
@@ -128,10 +128,10 @@ TEST(MobAdsNetwork, EveryRequestAndEveryPartnerTreatThePlayerAsAChildWhateverThe
         AdsFixture f({.consent = stored});
         f.Initialise();
         std::vector<PartnerConsent> expected = {
-            {1, "dataUseConsent", "false"},  {2, "hasUserConsent", "false"},
+            {1, "dataUseConsent", "false"},      {2, "hasUserConsent", "false"},
             {3, "gdprConsentMetadata", "false"}, {4, "gdprRequired", "false"},
-            {4, "gdprConsentString", "0"},   {1, "childDirected", "true"},
-            {2, "childDirected", "true"},    {3, "childDirected", "true"},
+            {4, "gdprConsentString", "0"},       {1, "childDirected", "true"},
+            {2, "childDirected", "true"},        {3, "childDirected", "true"},
             {4, "childDirected", "true"}};
         ASSERT_EQ(f.net->consents().size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {

@@ -10,7 +10,8 @@ using namespace clover::test;
 namespace {
 
 // Music first (plays on creation), then a loop, a short one, and a duplicate name.
-const char* kService = R"({"objects": [{"name": "Sounds", "components": [{"type": "AudioManager", "isSoundMute": MUTE,
+const char* kService =
+    R"({"objects": [{"name": "Sounds", "components": [{"type": "AudioManager", "isSoundMute": MUTE,
     "sounds": [
       {"name": "Music", "clip": "Music", "volum": 0.5, "loop": true, "playOnAwake": true},
       {"name": "Belt", "clip": "Belt", "loop": true},

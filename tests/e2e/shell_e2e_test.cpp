@@ -16,7 +16,9 @@ GameRun Play(const std::string& name, const std::vector<std::string>& scripts,
     return RunGame("shell-" + name, scripts, "--scene splash " + options, prepare);
 }
 
-const Json* Object(const Json& dump, const std::string& path) { return FindObject(dump, path); }
+const Json* Object(const Json& dump, const std::string& path) {
+    return FindObject(dump, path);
+}
 
 // The house scene carries the shell's travel buttons (added by its generator).
 bool HouseHasTravelButtons() {
@@ -59,10 +61,10 @@ TEST(ShellE2E, FromTheHouseBackToTheBusStopAndTheMenu) {
 
 TEST(ShellE2E, TheMenuWritesTheConsentIntoTheSettingsFileAndOfflineShowsThePlainLoadingScreen) {
     GameRun run = Play("consent", {"shell_route"}, "--network offline --data-dir data",
-                        [](const fs::path& dir) {
-                            fs::create_directories(dir / "data");
-                            std::ofstream(dir / "data" / "settings.json") << R"({"ConsentSet": 0})";
-                        });
+                       [](const fs::path& dir) {
+                           fs::create_directories(dir / "data");
+                           std::ofstream(dir / "data" / "settings.json") << R"({"ConsentSet": 0})";
+                       });
     std::ifstream in(run.dir / "data" / "settings.json");
     Json settings = Json::parse(in, nullptr, false);
     EXPECT_EQ(settings.value("ConsentSet", -1), 1) << run.output;

@@ -17,13 +17,15 @@ namespace clover::test {
 
 // A free item of 120×120 canvas units with a shadow child; `extra` is appended to its JSON
 // object (e.g. R"("tag": "Table")" or more components).
-inline std::string Item(const std::string& name, float x, float y, const std::string& groundDetect = "",
-                        const std::string& extra = "") {
-    std::string gd = R"({"type": "GroundDetect")" + (groundDetect.empty() ? "" : ", " + groundDetect) + "}";
-    return R"({"name": ")" + name + R"(", "layer": 9, "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+inline std::string Item(const std::string& name, float x, float y,
+                        const std::string& groundDetect = "", const std::string& extra = "") {
+    std::string gd =
+        R"({"type": "GroundDetect")" + (groundDetect.empty() ? "" : ", " + groundDetect) + "}";
+    return R"({"name": ")" + name + R"(", "layer": 9, "position": [)" + std::to_string(x) + ", " +
+           std::to_string(y) +
            R"(], "size": [120, 120], "components": [{"type": "Image"}, {"type": "Body2D", "gravityScale": 0},
-           {"type": "BoxCollider2D", "size": [120, 120], "isTrigger": true}, )" + gd + "]" +
-           (extra.empty() ? "" : ", " + extra) +
+           {"type": "BoxCollider2D", "size": [120, 120], "isTrigger": true}, )" +
+           gd + "]" + (extra.empty() ? "" : ", " + extra) +
            R"(, "children": [{"name": "Shadow", "tag": "Shadow", "position": [0, -56], "components": [{"type": "Image"}]}]})";
 }
 
@@ -55,7 +57,9 @@ struct ItemFixture {
 
     DragAndDropBrimlo& drag() { return *w->FindObjectOfType<DragAndDropBrimlo>(); }
     GameObject& Obj(const std::string& path) { return w.Obj(path); }
-    GroundDetect& Ground(const std::string& path) { return *Obj(path).GetComponent<GroundDetect>(); }
+    GroundDetect& Ground(const std::string& path) {
+        return *Obj(path).GetComponent<GroundDetect>();
+    }
     Vec2 WorldOf(const std::string& path) { return Obj(path).transform().position().xy(); }
     // Press on the object, move to `to` (world units) over a few frames, release.
     void Drag(const std::string& path, Vec2 to, int frames = 6) {
@@ -71,7 +75,8 @@ struct ItemFixture {
     }
     std::string ChildNames(const std::string& parentPath) {
         std::string s;
-        for (Transform* c : Obj(parentPath).transform().children()) s += (s.empty() ? "" : ",") + c->gameObject().name();
+        for (Transform* c : Obj(parentPath).transform().children())
+            s += (s.empty() ? "" : ",") + c->gameObject().name();
         return s;
     }
 };

@@ -16,20 +16,29 @@ void Component::Invoke(std::string_view operation, float delay) {
 void Component::InvokeRepeating(std::string_view operation, float delay, float interval) {
     world().invoker().Invoke(*this, operation, delay, interval > 0 ? interval : 0.0001f);
 }
-void Component::CancelInvoke(std::string_view operation) { world().invoker().Cancel(*this, operation); }
-void Component::CancelInvoke() { world().invoker().CancelAll(*this); }
+void Component::CancelInvoke(std::string_view operation) {
+    world().invoker().Cancel(*this, operation);
+}
+void Component::CancelInvoke() {
+    world().invoker().CancelAll(*this);
+}
 bool Component::IsInvoking(std::string_view operation) const {
     return world().invoker().IsInvoking(*this, operation);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!isActiveAndEnabled()) {
-        world().log().Error("StartRoutine: {} on \"{}\" is not active", type().name, gameObject().name());
+        world().log().Error("StartRoutine: {} on \"{}\" is not active", type().name,
+                            gameObject().name());
         return {};
     }
     return world().routines().Start(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { world().routines().Stop(handle); }
-void Component::StopAllRoutines() { world().routines().StopAll(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    world().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    world().routines().StopAll(*this);
+}
 
 }  // namespace clover

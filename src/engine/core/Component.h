@@ -16,7 +16,7 @@ class World;
 struct TypeInfo;
 
 class Component : public Entity {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -70,7 +70,7 @@ public:
         return owner_->GetComponent<T>();
     }
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* owner_ = nullptr;

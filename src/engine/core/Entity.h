@@ -12,13 +12,13 @@ namespace clover {
 class HandleTable;
 
 class Entity {
-public:
+  public:
     virtual ~Entity() = default;
     uint32_t HandleSlot() const { return slot_; }
     uint32_t HandleGeneration() const { return generation_; }
     const HandleTable* Handles() const { return table_; }
 
-private:
+  private:
     friend class HandleTable;
     const HandleTable* table_ = nullptr;
     uint32_t slot_ = 0;
@@ -26,7 +26,7 @@ private:
 };
 
 class HandleTable {
-public:
+  public:
     void Add(Entity& e);
     void Remove(Entity& e);
     Entity* Get(uint32_t slot, uint32_t generation) const {
@@ -36,7 +36,7 @@ public:
     }
     size_t LiveCount() const { return slots_.size() - free_.size(); }
 
-private:
+  private:
     struct Slot {
         Entity* entity = nullptr;
         uint32_t generation = 1;

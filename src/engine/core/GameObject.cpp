@@ -9,7 +9,9 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -23,7 +25,9 @@ void GameObject::RefreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && parentActive && inScene_;
 }
 
-Component* GameObject::AddComponent(const TypeInfo& type) { return world_.NewComponent(*this, type); }
+Component* GameObject::AddComponent(const TypeInfo& type) {
+    return world_.NewComponent(*this, type);
+}
 
 int GameObject::SendMessage(std::string_view operation, const Value& arg) {
     int taken = 0;

@@ -4,8 +4,8 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Entity.h"
@@ -20,7 +20,7 @@ class World;
 struct TypeInfo;
 
 class GameObject : public Entity {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -51,9 +51,8 @@ public:
         if constexpr (std::is_base_of_v<Component, T>) {
             // Whether a component type is a T is worked out once per type and kept with it.
             for (auto& c : components_)
-                if (IsA(*c, TypeTag<T>(), [](const Component& x) {
-                        return dynamic_cast<const T*>(&x) != nullptr;
-                    }))
+                if (IsA(*c, TypeTag<T>(),
+                        [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; }))
                     return static_cast<T*>(c.get());
         } else {
             for (auto& c : components_)
@@ -95,7 +94,7 @@ public:
 
     Ref<GameObject> ref() { return Ref<GameObject>(this); }
 
-private:
+  private:
     template <class T>
     static const void* TypeTag() {
         static const char tag = 0;
@@ -116,7 +115,7 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;
     std::string prefabName_;
-    bool inScene_ = false;  // false while a load is still building it
+    bool inScene_ = false;   // false while a load is still building it
     size_t storeIndex_ = 0;  // position in the world's object store
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

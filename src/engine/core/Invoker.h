@@ -16,7 +16,7 @@ class Log;
 class Time;
 
 class Invoker {
-public:
+  public:
     Invoker(const Time& time, Log& log) : time_(time), log_(log) {}
 
     // interval > 0 repeats until cancelled.
@@ -27,7 +27,7 @@ public:
     void RunDue();
     size_t Count() const { return calls_.size(); }
 
-private:
+  private:
     struct Call {
         Ref<Component> target;
         const Component* targetPtr;

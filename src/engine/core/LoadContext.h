@@ -14,7 +14,7 @@ namespace clover {
 class GameObject;
 
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
 
     // Records the first fault with the current location; always returns false.
@@ -30,7 +30,7 @@ public:
 };
 
 class DumpContext {
-public:
+  public:
     virtual ~DumpContext() = default;
     virtual std::string PathOf(const GameObject* object) const = 0;
 };

@@ -14,7 +14,7 @@ namespace clover {
 enum class LogLevel { Trace, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     template <class... A>
@@ -47,7 +47,7 @@ public:
     bool HasCaptured(std::string_view text) const;
     int ErrorCount() const { return errorCount_; }
 
-private:
+  private:
     bool traceOn_ = false;
     bool capture_ = false;
     int errorCount_ = 0;

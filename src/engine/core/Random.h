@@ -7,7 +7,7 @@
 namespace clover {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 12345) : engine_(seed) {}
     void Seed(uint64_t seed) { engine_.seed(seed); }
 
@@ -21,7 +21,7 @@ public:
         return std::uniform_int_distribution<int>(lo, hi - 1)(engine_);
     }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

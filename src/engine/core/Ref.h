@@ -1,7 +1,7 @@
 #pragma once
 // Weak, generation-checked handle to an object or a component. Tests false once the target has
-// been destroyed (after the end of the frame in which Destroy was called). Safe to keep across frames,
-// unlike a raw pointer.
+// been destroyed (after the end of the frame in which Destroy was called). Safe to keep across
+// frames, unlike a raw pointer.
 
 #include <cstddef>
 #include <type_traits>
@@ -12,7 +12,7 @@ namespace clover {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: implicit by design, like a pointer
@@ -43,7 +43,7 @@ public:
 
     void Reset() { *this = Ref(); }
 
-private:
+  private:
     const HandleTable* table_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;

@@ -24,7 +24,7 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         float seconds = 0;
@@ -55,7 +55,7 @@ public:
     }
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_{};
 };
 

@@ -37,9 +37,15 @@ void RoutineScheduler::Arm(Entry& e) {
     e.wait = p.wait;
     e.frame = time_.frameCount();
     switch (p.wait) {
-        case WaitKind::Scaled: e.due = time_.time() + p.seconds; break;
-        case WaitKind::Real: e.due = time_.realtimeSinceStartup() + p.seconds; break;
-        default: e.due = 0; break;
+        case WaitKind::Scaled:
+            e.due = time_.time() + p.seconds;
+            break;
+        case WaitKind::Real:
+            e.due = time_.realtimeSinceStartup() + p.seconds;
+            break;
+        default:
+            e.due = 0;
+            break;
     }
     p.wait = WaitKind::None;
 }
@@ -51,7 +57,8 @@ bool RoutineScheduler::Step(Entry& e) {
     h.resume();
     --running_;
     // The vector may have grown while the routine ran; find the entry again.
-    auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
     if (it == entries_.end()) return false;
     if (h.done() || it->dead) {
         it->dead = true;
@@ -76,11 +83,18 @@ void RoutineScheduler::RunWhere(bool endOfFrame) {
             due = e.wait == WaitKind::EndOfFrame;
         } else {
             switch (e.wait) {
-                case WaitKind::Scaled: due = time_.time() + 1e-9 >= e.due; break;
-                case WaitKind::Real: due = time_.realtimeSinceStartup() + 1e-9 >= e.due; break;
+                case WaitKind::Scaled:
+                    due = time_.time() + 1e-9 >= e.due;
+                    break;
+                case WaitKind::Real:
+                    due = time_.realtimeSinceStartup() + 1e-9 >= e.due;
+                    break;
                 case WaitKind::NextFrame:
-                case WaitKind::None: due = e.frame < time_.frameCount(); break;
-                case WaitKind::EndOfFrame: break;
+                case WaitKind::None:
+                    due = e.frame < time_.frameCount();
+                    break;
+                case WaitKind::EndOfFrame:
+                    break;
             }
         }
         if (!due || !owner->isActiveAndEnabled()) continue;
@@ -89,8 +103,12 @@ void RoutineScheduler::RunWhere(bool endOfFrame) {
     Sweep();
 }
 
-void RoutineScheduler::RunDue() { RunWhere(false); }
-void RoutineScheduler::RunEndOfFrame() { RunWhere(true); }
+void RoutineScheduler::RunDue() {
+    RunWhere(false);
+}
+void RoutineScheduler::RunEndOfFrame() {
+    RunWhere(true);
+}
 
 void RoutineScheduler::Stop(RoutineHandle h) {
     for (auto& e : entries_)

@@ -14,7 +14,7 @@ class Component;
 class Time;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -30,15 +30,15 @@ public:
     void RunEndOfFrame();
     size_t Count() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         Routine::Handle handle;
         Ref<Component> owner;
         const Component* ownerPtr;
         WaitKind wait;
-        double due;        // scaled or real time, by wait kind
-        int64_t frame;     // frame it suspended in
+        double due;     // scaled or real time, by wait kind
+        int64_t frame;  // frame it suspended in
         bool dead = false;
     };
     // Runs the routine to its next wait; false when it has finished.

@@ -14,7 +14,7 @@ enum class FramePhase {
 };
 
 class Service {
-public:
+  public:
     virtual ~Service() = default;
     virtual void OnPhase(FramePhase /*phase*/) {}
     // One physics step of Time::kFixedDeltaTime.

@@ -7,7 +7,7 @@
 namespace clover {
 
 class Time {
-public:
+  public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
@@ -26,7 +26,7 @@ public:
     void BeginFrame(float realDelta);
     void SetInFixedStep(bool on) { inFixedStep_ = on; }
 
-private:
+  private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     double time_ = 0;

@@ -78,21 +78,20 @@ std::optional<A> ValueAs(const Value& v);
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // M C::* where C is T or one of its bases.
     template <class M, class C>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back(
-            {name,
-             [member](Component& c, const Json& j, LoadContext& ctx) {
-                 return Codec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-             },
-             [member](const Component& c, const DumpContext& d) {
-                 return Codec<M>::Write(static_cast<const T&>(c).*member, d);
-             }});
+        info_.fields.push_back({name,
+                                [member](Component& c, const Json& j, LoadContext& ctx) {
+                                    return Codec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+                                },
+                                [member](const Component& c, const DumpContext& d) {
+                                    return Codec<M>::Write(static_cast<const T&>(c).*member, d);
+                                }});
         return *this;
     }
 
@@ -145,7 +144,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void MarkKept(const char* name) {
         for (FieldInfo& f : info_.fields)
             if (f.name == name) {
@@ -153,16 +152,21 @@ private:
                 return;
             }
         // A misspelt name is a programming error found on the first start.
-        std::fprintf(stderr, "type \"%s\" keeps \"%s\", which it does not describe\n", info_.name.c_str(), name);
+        std::fprintf(stderr, "type \"%s\" keeps \"%s\", which it does not describe\n",
+                     info_.name.c_str(), name);
         std::abort();
     }
     template <class A>
     static constexpr ArgKind KindOf() {
-        if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-        else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
-        else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
+        if constexpr (std::is_same_v<A, int>)
+            return ArgKind::Int;
+        else if constexpr (std::is_same_v<A, float>)
+            return ArgKind::Float;
+        else if constexpr (std::is_same_v<A, bool>)
+            return ArgKind::Bool;
         else {
-            static_assert(std::is_same_v<A, std::string>, "operation arguments: int, float, bool, string");
+            static_assert(std::is_same_v<A, std::string>,
+                          "operation arguments: int, float, bool, string");
             return ArgKind::String;
         }
     }
@@ -170,7 +174,7 @@ private:
 };
 
 class TypeRegistry {
-public:
+  public:
     // T needs a default constructor and `static void Describe(TypeBuilder<T>&)`.
     template <class T>
     const TypeInfo& Add(std::string name) {
@@ -186,8 +190,10 @@ public:
             (std::is_same_v<decltype(&T::OnTriggerEnter2D), Hook> ? 0 : ContactHook::TriggerEnter) |
             (std::is_same_v<decltype(&T::OnTriggerStay2D), Hook> ? 0 : ContactHook::TriggerStay) |
             (std::is_same_v<decltype(&T::OnTriggerExit2D), Hook> ? 0 : ContactHook::TriggerExit) |
-            (std::is_same_v<decltype(&T::OnCollisionEnter2D), Hook> ? 0 : ContactHook::CollisionEnter) |
-            (std::is_same_v<decltype(&T::OnCollisionStay2D), Hook> ? 0 : ContactHook::CollisionStay));
+            (std::is_same_v<decltype(&T::OnCollisionEnter2D), Hook> ? 0
+                                                                    : ContactHook::CollisionEnter) |
+            (std::is_same_v<decltype(&T::OnCollisionStay2D), Hook> ? 0
+                                                                   : ContactHook::CollisionStay));
         TypeBuilder<T> b(*info);
         T::Describe(b);
         return Insert(std::move(info));
@@ -201,7 +207,7 @@ public:
     }
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     const TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, const TypeInfo*> byName_;

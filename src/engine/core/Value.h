@@ -8,7 +8,9 @@ namespace clover {
 
 using Value = std::variant<std::monostate, int, float, bool, std::string>;
 
-inline bool HasValue(const Value& v) { return !std::holds_alternative<std::monostate>(v); }
+inline bool HasValue(const Value& v) {
+    return !std::holds_alternative<std::monostate>(v);
+}
 std::string ValueToString(const Value& v);
 
 }  // namespace clover

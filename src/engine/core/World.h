@@ -57,7 +57,8 @@ class World {
     Assets& assets() { return assets_; }
     const Project& project() const { return project_; }
 
-    // One service of a type per world: a second one is a programming error found on the first start.
+    // One service of a type per world: a second one is a programming error found on the first
+    // start.
     template <class S, class... A>
     S& AddService(A&&... args) {
         if (serviceByType_.count(typeid(S))) {

@@ -57,7 +57,7 @@ class PlaceSave {
         std::string error;  // why a damaged document was refused
         int applied = 0;    // entries put back
         int dropped = 0;    // entries that matched nothing
-        int made = 0;  // things made while playing, made again
+        int made = 0;       // things made while playing, made again
     };
 
     explicit PlaceSave(PlaceSavePolicy policy) : policy_(std::move(policy)) {}

@@ -55,7 +55,8 @@ TweenHandle TweenHandle::OnStart(std::function<void()> callback) const {
 }
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
-    if (owner_ && owner_->Find(slot_, generation_)) owner_->functions_[slot_].onComplete = std::move(callback);
+    if (owner_ && owner_->Find(slot_, generation_))
+        owner_->functions_[slot_].onComplete = std::move(callback);
     return *this;
 }
 

@@ -64,7 +64,8 @@ void Pie(const UiRect& r, Vec2 c, float start, float sweep, bool clockwise,
     // At most four corners: an insertion sort (std::sort here trips a false array-bounds warning
     // in g++ 12 at -O3).
     for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && corners[j].along < corners[j - 1].along; --j) std::swap(corners[j], corners[j - 1]);
+        for (int j = i; j > 0 && corners[j].along < corners[j - 1].along; --j)
+            std::swap(corners[j], corners[j - 1]);
     Vec2 prev = Exit(c, start);
     for (int i = 0; i < n; ++i) {
         Triangle(r, c, prev, corners[i].p, out);

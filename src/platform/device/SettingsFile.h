@@ -2,8 +2,9 @@
 // The settings store's file on a desktop: FOLDER/settings.json, a JSON object of whole numbers by
 // key ({"ConsentSet": 1}). Written atomically through AtomicFile: a new temporary file in the same
 // folder (never opened through a link), flushed to the disk, then renamed over the old one, so a
-// crash leaves the old file or the new one, never half of one. A damaged file (cut short, not JSON, values of the wrong type) is renamed aside to
-// settings.json.damaged-<time> and reported; it is never written over.
+// crash leaves the old file or the new one, never half of one. A damaged file (cut short, not JSON,
+// values of the wrong type) is renamed aside to settings.json.damaged-<time> and reported; it is
+// never written over.
 
 #include <filesystem>
 #include <string>

@@ -16,7 +16,9 @@ struct ProbeRecord {
     float volume = 1;
     Ref<GameObject> where;
     static void Describe(RecordBuilder<ProbeRecord>& b) {
-        b.Field("name", &ProbeRecord::name).Field("volume", &ProbeRecord::volume).Field("where", &ProbeRecord::where);
+        b.Field("name", &ProbeRecord::name)
+            .Field("volume", &ProbeRecord::volume)
+            .Field("where", &ProbeRecord::where);
     }
 };
 
@@ -30,7 +32,7 @@ struct clover::EnumTraits<clover::test::ProbeKind> {
 namespace clover::test {
 
 class Probe : public Component {
-public:
+  public:
     std::string label = "probe";
     int count = 0;
     float speed = 1;
@@ -88,6 +90,8 @@ public:
     void Note(const std::string& event) { world().log().Trace("{}:{}", label, event); }
 };
 
-inline void RegisterProbe(World& w) { w.types().Add<Probe>("Probe"); }
+inline void RegisterProbe(World& w) {
+    w.types().Add<Probe>("Probe");
+}
 
 }  // namespace clover::test

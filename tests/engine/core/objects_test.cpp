@@ -27,8 +27,8 @@ TEST(Creation, WholeBatchAwakesBeforeAnyStartAndStartPrecedesUpdate) {
     // Inactive B does not wake; disabled C wakes but is not enabled.
     EXPECT_EQ(Events(w.world()), (std::vector<std::string>{"a:Awake", "a:OnEnable", "c:Awake"}));
     w.Frames(1);
-    EXPECT_EQ(Events(w.world()),
-              (std::vector<std::string>{"a:Awake", "a:OnEnable", "c:Awake", "a:Start", "a:Update"}));
+    EXPECT_EQ(Events(w.world()), (std::vector<std::string>{"a:Awake", "a:OnEnable", "c:Awake",
+                                                           "a:Start", "a:Update"}));
     w.world().log().ClearCaptured();
     w.Obj("B").SetActive(true);
     EXPECT_EQ(Events(w.world()), (std::vector<std::string>{"b:Awake", "b:OnEnable"}));
@@ -40,8 +40,9 @@ TEST(Creation, WholeBatchAwakesBeforeAnyStartAndStartPrecedesUpdate) {
 }
 
 TEST(Creation, ComponentAddedInUpdateStartsNextFrameAndDeactivationDisables) {
-    TestWorld w(R"({"objects": [{"name": "P", "children": [{"name": "K", "components": [{"type": "Probe", "label": "k"}]}]}]})",
-                RegisterProbe);
+    TestWorld w(
+        R"({"objects": [{"name": "P", "children": [{"name": "K", "components": [{"type": "Probe", "label": "k"}]}]}]})",
+        RegisterProbe);
     w.Frames(1);
     w.world().log().ClearCaptured();
     w.Obj("P").SetActive(false);
@@ -79,8 +80,9 @@ TEST(Destroy, IsDeferredToTheEndOfTheFrameAndKillsHandles) {
 }
 
 TEST(Destroy, ComponentAloneAndDoubleDestroyAreSafe) {
-    TestWorld w(R"({"objects": [{"name": "P", "components": [{"type": "Probe"}, {"type": "Probe", "label": "two"}]}]})",
-                RegisterProbe);
+    TestWorld w(
+        R"({"objects": [{"name": "P", "components": [{"type": "Probe"}, {"type": "Probe", "label": "two"}]}]})",
+        RegisterProbe);
     auto probes = w.Obj("P").GetComponents<Probe>();
     Ref<Probe> first(probes[0]);
     w->Destroy(*probes[0]);
@@ -93,7 +95,8 @@ TEST(Destroy, ComponentAloneAndDoubleDestroyAreSafe) {
 }
 
 TEST(Siblings, MovesIncludingIndexPastTheEnd) {
-    TestWorld w(R"({"objects": [{"name": "P", "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}]}]})");
+    TestWorld w(
+        R"({"objects": [{"name": "P", "children": [{"name": "a"}, {"name": "b"}, {"name": "c"}]}]})");
     Transform& p = w.Obj("P").transform();
     auto names = [&] {
         std::string s;
@@ -104,7 +107,8 @@ TEST(Siblings, MovesIncludingIndexPastTheEnd) {
         const char* who;
         int index;
         const char* expect;
-    } cases[] = {{"a", 99, "bca"}, {"a", 0, "abc"}, {"c", 1, "acb"}, {"b", -5, "bac"}, {"b", 2, "acb"}};
+    } cases[] = {
+        {"a", 99, "bca"}, {"a", 0, "abc"}, {"c", 1, "acb"}, {"b", -5, "bac"}, {"b", 2, "acb"}};
     for (const Case& c : cases) {
         p.Find(c.who)->SetSiblingIndex(c.index);
         EXPECT_EQ(names(), c.expect) << c.who << " to " << c.index;
@@ -125,7 +129,8 @@ TEST(Lookups, InParentInChildrenAndSingleInstance) {
             {"name": "Leaf"}]}]}]})",
                 RegisterProbe);
     EXPECT_EQ(w.Obj("Root/Mid/Leaf").GetComponentInParent<Probe>()->label, "root");
-    EXPECT_EQ(w.Obj("Root/Mid").GetComponentInChildren<Probe>(), nullptr) << "inactive children are skipped";
+    EXPECT_EQ(w.Obj("Root/Mid").GetComponentInChildren<Probe>(), nullptr)
+        << "inactive children are skipped";
     EXPECT_EQ(w.Obj("Root/Mid").GetComponentInChildren<Probe>(true)->label, "off");
     EXPECT_EQ(w->FindObjectOfType<Probe>()->label, "root");
     w.Obj("Root").SetActive(false);
@@ -133,8 +138,9 @@ TEST(Lookups, InParentInChildrenAndSingleInstance) {
 }
 
 TEST(Messages, ReachEveryComponentThatDescribesTheOperation) {
-    TestWorld w(R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "x"}, {"type": "Probe", "label": "y"}]}]})",
-                RegisterProbe);
+    TestWorld w(
+        R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "x"}, {"type": "Probe", "label": "y"}]}]})",
+        RegisterProbe);
     EXPECT_EQ(w.Obj("P").SendMessage("Add", 3), 2);
     for (Probe* p : w.Obj("P").GetComponents<Probe>()) EXPECT_EQ(p->count, 3);
     EXPECT_EQ(w.Obj("P").SendMessage("Add", 2.0f), 2) << "numbers convert";
@@ -146,9 +152,10 @@ TEST(Messages, ReachEveryComponentThatDescribesTheOperation) {
 }
 
 TEST(SceneChange, OnlySurvivingObjectsStay) {
-    TestWorld w(R"({"objects": [{"name": "Service", "components": [{"type": "Probe", "label": "svc"}]},
+    TestWorld w(
+        R"({"objects": [{"name": "Service", "components": [{"type": "Probe", "label": "svc"}]},
                                 {"name": "Thing", "components": [{"type": "Probe", "label": "thing"}]}]})",
-                RegisterProbe);
+        RegisterProbe);
     w->DontDestroyOnLoad(w.Obj("Service"));
     Ref<GameObject> thing = w.Obj("Thing").ref();
     w->RequestScene(std::string(CLOVER_TEST_DIR) + "/data/scenes/basic.json");

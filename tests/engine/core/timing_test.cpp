@@ -7,9 +7,12 @@ using namespace clover;
 using namespace clover::test;
 
 namespace {
-const char* kOne = R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p"}]}]})";
+const char* kOne =
+    R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "p"}]}]})";
 
-Probe& ProbeOf(TestWorld& w) { return *w.Obj("P").GetComponent<Probe>(); }
+Probe& ProbeOf(TestWorld& w) {
+    return *w.Obj("P").GetComponent<Probe>();
+}
 
 // Frame numbers (from 1) in which `line` was logged, assuming Frame lines interleave.
 struct FrameLog {

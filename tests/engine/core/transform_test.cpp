@@ -16,7 +16,8 @@ void ExpectNear(Vec3 a, Vec3 b, const char* what) {
 }  // namespace
 
 TEST(Transform, WorldAndLocalThroughRotatedAndScaledParents) {
-    TestWorld w(R"({"objects": [{"name": "P", "position": [10, 0, 1], "rotation": 90, "scale": [2, 3, 1],
+    TestWorld w(
+        R"({"objects": [{"name": "P", "position": [10, 0, 1], "rotation": 90, "scale": [2, 3, 1],
                     "children": [{"name": "C", "position": [1, 1, 2], "rotation": 15, "scale": 0.5}]}]})");
     Transform& c = w.Obj("P/C").transform();
     // (1,1) scaled (2,3) = (2,3), rotated 90° = (-3,2), moved by (10,0).
@@ -63,7 +64,8 @@ TEST(Transform, ReparentKeepsOrDropsTheWorldPose) {
 }
 
 TEST(Transform, ScaleZeroOnZDoesNotBreakDepth) {
-    TestWorld w(R"({"objects": [{"name": "P", "position": [0, 0, 4], "scale": [0.4, 0.4, 0], "children": [{"name": "C"}]}]})");
+    TestWorld w(
+        R"({"objects": [{"name": "P", "position": [0, 0, 4], "scale": [0.4, 0.4, 0], "children": [{"name": "C"}]}]})");
     Transform& c = w.Obj("P/C").transform();
     c.SetPosition(Vec3{1, 1, 0});
     EXPECT_TRUE(std::isfinite(c.localPosition().z));
@@ -73,7 +75,8 @@ TEST(Transform, ScaleZeroOnZDoesNotBreakDepth) {
 // The world pose is cached: every change above a transform that was already read must show in
 // it, and in its world version, at once.
 TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
-    TestWorld w(R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"name": "C", "position": [1, 0]}]}]},
+    TestWorld w(
+        R"({"objects": [{"name": "A", "children": [{"name": "B", "children": [{"name": "C", "position": [1, 0]}]}]},
                                 {"name": "D", "position": [100, 0]}]})");
     Transform& a = w.Obj("A").transform();
     Transform& b = w.Obj("A/B").transform();
@@ -85,12 +88,28 @@ TEST(Transform, CachedWorldPoseFollowsEveryChangeAbove) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {"grandparent moved", [&] { a.SetLocalPosition(Vec3{10, 0, 0}); }, {11, 0, 0}},
+        {"grandparent moved",
+         [&] {
+             a.SetLocalPosition(Vec3{10, 0, 0});
+         },
+         {11, 0, 0}},
         {"parent turned", [&] { b.SetLocalRotationZ(90); }, {10, 1, 0}},
-        {"grandparent scaled", [&] { a.SetLocalScale({2, 2, 1}); }, {10, 2, 0}},
+        {"grandparent scaled",
+         [&] {
+             a.SetLocalScale({2, 2, 1});
+         },
+         {10, 2, 0}},
         {"parent moved to another root", [&] { b.SetParent(&d, false); }, {100, 1, 0}},
-        {"the new root moved", [&] { d.SetLocalPosition(Vec3{50, 0, 0}); }, {50, 1, 0}},
-        {"itself moved", [&] { c.SetLocalPosition(Vec3{0, 0, 0}); }, {50, 0, 0}},
+        {"the new root moved",
+         [&] {
+             d.SetLocalPosition(Vec3{50, 0, 0});
+         },
+         {50, 1, 0}},
+        {"itself moved",
+         [&] {
+             c.SetLocalPosition(Vec3{0, 0, 0});
+         },
+         {50, 0, 0}},
     };
     for (const Case& k : cases) {
         const uint32_t before = c.worldVersion();
