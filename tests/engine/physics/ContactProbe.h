@@ -15,8 +15,9 @@ class ContactProbe : public Component {
   public:
     // "disableOther" / "destroyOther" / "destroySelf": done in the first enter heard.
     std::string onEnter;
-    // The same, or "deactivateSelf" / "addProbe" (a second probe on this object): done in the
-    // first stay heard.
+    // The same, or "deactivateSelf" / "addProbe" (a second probe on this object) / "removeSelf"
+    // (this probe goes) / "disableSelf" (this probe is switched off): done in the first stay
+    // heard.
     std::string onStay;
 
     static void Describe(TypeBuilder<ContactProbe>& b) {
@@ -33,6 +34,8 @@ class ContactProbe : public Component {
         onStay.clear();
         if (what == "deactivateSelf") gameObject().SetActive(false);
         if (what == "addProbe") gameObject().AddComponent<ContactProbe>();
+        if (what == "removeSelf") world().Destroy(*this);
+        if (what == "disableSelf") SetEnabled(false);
         if (what.empty()) return;
         onEnter = what;
         Act(o);

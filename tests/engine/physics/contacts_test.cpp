@@ -424,6 +424,9 @@ TEST(Contacts, StayCallbacksThatChangeWhoHears) {
          all,
          {"Cart TriggerStay Spot", "Spot TriggerStay Wheel", "Wheel TriggerStay Spot",
           "Wheel TriggerStay Spot"}},
+        // A component removed hears no more; one switched off still hears.
+        {"Cart", "removeSelf", all, {"Spot TriggerStay Wheel", "Wheel TriggerStay Spot"}},
+        {"Spot", "disableSelf", all, all},
         // Switched off: its collider leaves at once, with exits, and nobody hears a stay of it
         // after an exit.
         {"Spot",
