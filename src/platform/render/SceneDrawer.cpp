@@ -368,7 +368,7 @@ void SceneDrawer::DrawQuad(const SpriteTexture* texture, const UiRect& rect,
                           std::fabs(v.y - texture->height) < 0.5f;
             int x = 0, y = 0;
             const int built = prerendered_.builds();
-            if (!native)
+            if (!native && options.steadyPictures)
                 if (const RasterImage* steady =
                         prerendered_.Find(texture->image, topLeft, u, v, x, y)) {
                     if (prerendered_.builds() != built)

@@ -40,6 +40,9 @@ class SceneDrawer {
     struct Options {
         // Black bars beyond the reference width when the output is wider than the reference.
         bool letterbox = false;
+        // Software drawing: pictures that keep a turned or scaled pose are drawn once and copied
+        // (see PrerenderCache). Off, every frame resamples them (pictures independent of history).
+        bool steadyPictures = true;
     };
     // What the last Draw drew (tests and the benchmark).
     struct Stats {

@@ -296,9 +296,12 @@ void SoftwareRasterizer::Draw(const RasterImage* image, Vec2 origin, Vec2 u, Vec
               sv = std::fabs(det) / v.Length();  // pixels per unit of t, s
         for (int y = y0; y < y1; ++y) {
             float py = y + 0.5f;
-            float s = sAt(x0 + 0.5f, py), t = tAt(x0 + 0.5f, py);
+            // Taken from the row's start, not stepped from the clip's edge, so that a pixel comes
+            // out the same whatever the clip (a window drawn a box at a time).
+            const float sRow = sAt(0.5f, py), tRow = tAt(0.5f, py);
             uint32_t* row = Row(y);
-            for (int x = x0; x < x1; ++x, s += dsdx, t += dtdx) {
+            for (int x = x0; x < x1; ++x) {
+                const float s = sRow + dsdx * x, t = tRow + dtdx * x;
                 float d = std::min(std::min(s, 1 - s) * sv, std::min(t, 1 - t) * su) + 0.5f;
                 if (d <= 0) continue;
                 if (mask && !InTriangles(*mask, s, t)) continue;
@@ -329,8 +332,12 @@ void SoftwareRasterizer::Draw(const RasterImage* image, Vec2 origin, Vec2 u, Vec
         int xa = std::max(x0, static_cast<int>(std::floor(lo))),
             xb = std::min(x1 - 1, static_cast<int>(std::ceil(hi)));
         if (xa > xb) continue;
-        int32_t Xf = static_cast<int32_t>(std::lround((X0 + dXdx * xa - 0.5f) * 65536));
-        int32_t Yf = static_cast<int32_t>(std::lround((Y0 + dYdx * xa - 0.5f) * 65536));
+        // Stepped from the row's start in whole steps, so that a pixel comes out the same
+        // whatever the clip.
+        const int64_t X0f = std::llround((X0 - 0.5f) * 65536.0),
+                      Y0f = std::llround((Y0 - 0.5f) * 65536.0);
+        int32_t Xf = static_cast<int32_t>(X0f + static_cast<int64_t>(dXf) * xa);
+        int32_t Yf = static_cast<int32_t>(Y0f + static_cast<int64_t>(dYf) * xa);
         uint32_t* row = Row(y);
         for (int x = xa; x <= xb; ++x, Xf += dXf, Yf += dYf) {
             int xi = Xf >> 16, yi = Yf >> 16;
