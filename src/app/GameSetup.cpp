@@ -59,7 +59,9 @@ fs::path GameSetup::SoundFolder() {
 std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::string& error) {
     fs::path assets = config.assetsDir.empty() ? AssetsFolder() : fs::path(config.assetsDir);
     Project project;
-    if (!Project::Load(assets / "project.json", project, error)) return nullptr;
+    const fs::path projectFile = assets / "project.json";
+    if (!Project::Load(projectFile, project, error)) return nullptr;
+    if (!CheckGameProject(project, projectFile.filename().string(), error)) return nullptr;
     const fs::path sounds = SoundFolder();
     auto world = std::make_unique<World>(std::move(project), Assets(assets, sounds));
     World& w = *world;

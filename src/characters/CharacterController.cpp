@@ -15,6 +15,7 @@
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
 #include "items/GroundLimits.h"
+#include "items/ItemCategories.h"
 
 namespace clover {
 
@@ -117,7 +118,7 @@ void CharacterController::OnTriggerEnter2D(Collider2D& other) {
                 dressToChange = o.ref();
                 canChangeDress = true;
             }
-    if (o.CompareTag("Chair") || o.CompareTag("BedCollider"))
+    if (o.CompareTag(ItemCategories::kChairTag) || o.CompareTag(ItemCategories::kBedColliderTag))
         if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
 }
 
@@ -144,7 +145,7 @@ void CharacterController::OnTriggerStay2D(Collider2D& other) {
     Tweens* tweens = world().GetService<Tweens>();
     const bool spotFree = !sitOnChair && o.transform().childCount() == 0 && DropIsMine();
 
-    if (o.CompareTag("Chair") && spotFree) {
+    if (o.CompareTag(ItemCategories::kChairTag) && spotFree) {
         Place(other);
         if (ChairColliderController* chair = o.GetComponent<ChairColliderController>()) {
             chairScript = chair;
@@ -164,7 +165,7 @@ void CharacterController::OnTriggerStay2D(Collider2D& other) {
         PlayClip(idleToSitAnimName);
     }
 
-    if (o.CompareTag("BedCollider") && spotFree) {
+    if (o.CompareTag(ItemCategories::kBedColliderTag) && spotFree) {
         Place(other);
         if (BedColliderController* bed = o.GetComponent<BedColliderController>()) {
             bedScript = bed;
@@ -189,7 +190,7 @@ void CharacterController::OnTriggerStay2D(Collider2D& other) {
             ChangeDress(*dress);
     }
 
-    if (o.CompareTag("GridCollider") && DropIsMine()) {
+    if (o.CompareTag(ItemCategories::kGridColliderTag) && DropIsMine()) {
         drag->draggedObject.Reset();
         t.SetParent(&o.transform(), true);
         if (GroundDetect* ground = GetComponent<GroundDetect>())

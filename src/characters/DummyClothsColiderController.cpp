@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/ItemCategories.h"
 
 namespace clover {
 
@@ -60,7 +61,7 @@ void DummyClothsColiderController::OnTriggerStay2D(Collider2D& other) {
         if (BoxCollider2D* box = item.GetComponent<BoxCollider2D>()) box->SetTrigger(true);
     }
 
-    if (!hasDress && item.CompareTag("Weight") && dropped) {
+    if (!hasDress && item.CompareTag(ItemCategories::kWeightTag) && dropped) {
         Rest(item);
         hasDress = true;
         if (Image* first = FirstChildImage(item)) first->SetEnabled(true);

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/ItemCategories.h"
 
 namespace clover {
 
@@ -65,7 +66,7 @@ void ItemPickController::OnTriggerStay2D(Collider2D& other) {
     if (ground && ground->pickedBy && ground->pickedBy.Get() != this) return;
     if (!isPickingItem && ground && ItemFitsHolder(ground->itemType, pickHolderType)) {
         if (!released) return;
-        item.SetLayer(kHeldItemLayer);
+        item.SetLayer(ItemCategories::kHeldItemLayer);
         item.transform().SetParent(&transform(), true);
         other.SetTrigger(true);
         Hold(item);
@@ -76,7 +77,8 @@ void ItemPickController::OnTriggerStay2D(Collider2D& other) {
         return;
     }
 
-    if (pickHolderType != PickHolderType::mouth || !item.CompareTag("EatAbleItem")) return;
+    if (pickHolderType != PickHolderType::mouth || !item.CompareTag(ItemCategories::kEatableTag))
+        return;
     world().log().Trace("Eating 1");
     if (!released) return;
     world().log().Trace("Eating 2");

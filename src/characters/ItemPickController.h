@@ -24,7 +24,6 @@ class ItemPickController : public Component {
     Ref<CharacterController> myParentCharcter;
     Ref<DragAndDropBrimlo> drag;
 
-    static constexpr int kHeldItemLayer = 10;
     static constexpr float kEatTime = 1.0f;         // seconds the item takes to shrink away
     static constexpr float kRegenerateWait = 1.5f;  // seconds until it goes back home
     static constexpr int kRegrowDelay = 2;          // seconds at home before it grows back

@@ -19,6 +19,7 @@
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
 #include "items/GroundLimits.h"
+#include "items/ItemCategories.h"
 #include "items/NotGround.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/AnimalVoice.h"
@@ -128,6 +129,10 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<SelectionScene>("SelectionScene");
     registry.Add<RotateBusTyres>("RotateBusTyres");
     registry.Add<BusRide>("BusRide");
+}
+
+bool CheckGameProject(const Project& project, const std::string& fileName, std::string& error) {
+    return ItemCategories::CheckLayerNames(project, fileName, error);
 }
 
 }  // namespace clover

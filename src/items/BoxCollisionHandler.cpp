@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/ItemCategories.h"
 
 namespace clover {
 
@@ -25,10 +26,10 @@ int BoxCollisionHandler::SlotOf(std::string_view name) {
         return i < name.size() && name[i] >= '0' && name[i] <= '9' ? name[i] - '0' : -1;
     };
     const int d4 = digit(4);
-    if (d4 < 0) return -1;
+    if (d4 < 0) return ItemCategories::kNoSlot;
     if (name.size() == 5) return d4;
     const int d5 = digit(5);
-    return d5 < 0 ? -1 : 10 * d4 + d5;
+    return d5 < 0 ? ItemCategories::kNoSlot : 10 * d4 + d5;
 }
 
 void BoxCollisionHandler::Awake() {
@@ -48,7 +49,7 @@ void BoxCollisionHandler::OnTriggerStay2D(Collider2D& other) {
     if (box.childCount() >= slots->transform().childCount()) return;
     const int k = SlotOf(item.name());
     // A name without a slot of this box, or a slot another item holds, cannot be placed.
-    if (k < 0 || k >= slots->transform().childCount()) return;
+    if (k == ItemCategories::kNoSlot || k >= slots->transform().childCount()) return;
     for (Transform* child : box.children())
         if (&child->gameObject() != &item && SlotOf(child->gameObject().name()) == k) return;
 

@@ -23,7 +23,7 @@ class BoxCollisionHandler : public Component {
 
     static void Describe(TypeBuilder<BoxCollisionHandler>& b);
 
-    // The slot number in an item's name, or -1 when the name does not carry one.
+    // The slot number in an item's name, or ItemCategories::kNoSlot when it carries none.
     static int SlotOf(std::string_view name);
 
     void Awake() override;

@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
+#include "items/ItemCategories.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
 #include "locations/farm/SeedManager.h"
@@ -95,7 +96,7 @@ void DragAndDropBrimlo::DragStep(Vec2 p) {
 }
 
 bool DragAndDropBrimlo::IsNeverPicked(const GameObject& o) {
-    for (std::string_view tag : kNeverPicked)
+    for (std::string_view tag : ItemCategories::kNeverPicked)
         if (o.CompareTag(tag)) return true;
     return false;
 }
@@ -110,7 +111,7 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     if (!physics) return;
     // A short ray from the pointer outwards; colliders under the pointer come first, topmost first.
     Vec2 direction = p.Length() > 1e-6f ? p.Normalized() : Vec2{1, 0};
-    auto hits = physics->Raycast(p, direction, kPickRayLength, ~(1u << 2));
+    auto hits = physics->Raycast(p, direction, kPickRayLength, ItemCategories::kPickRayMask);
     // Colliders that are not items (a spot the scene data left pickable) are looked through, as
     // if they were on the skipped layer: only an item may ever follow the pointer.
     GameObject* found = nullptr;
@@ -173,7 +174,7 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
         t.SetLocalScale(Vec3{0.4f, 0.4f, 0});
         if (ground) ground->myLocalScale = Vec3{0.4f, 0.4f, 0};
     }
-    if (t.childCount() > 0 && t.GetChild(0)->gameObject().CompareTag("Shadow"))
+    if (t.childCount() > 0 && t.GetChild(0)->gameObject().CompareTag(ItemCategories::kShadowTag))
         if (Image* shadow = t.GetChild(0)->gameObject().GetComponent<Image>())
             shadow->SetEnabled(false);
     if (ground) {
@@ -183,7 +184,7 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
             holder->isPickingItem = false;
             ground->pickedBy.Reset();
             t.SetLocalScale(ground->myLocalScale);
-            item.SetLayer(kFreeItemLayer);
+            item.SetLayer(ItemCategories::kFreeItemLayer);
         }
         if (FridgeColliderController* fridge = ground->myfridgeShelf.Get()) {
             world().log().Trace("Yes Fridge");

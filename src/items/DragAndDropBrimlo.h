@@ -34,10 +34,6 @@ class DragAndDropBrimlo : public Component {
     int swapInd = 0;
     bool canSwap = false;
 
-    // Tags of objects the pointer never picks up.
-    static constexpr std::array<std::string_view, 7> kNeverPicked = {
-        "Ground", "Table", "Chair", "GridCollider", "BedCollider", "SandDestroyer", "PickingSpot"};
-    static constexpr int kFreeItemLayer = 9;
     static constexpr float kPickRayLength = 0.7f;
 
     static void Describe(TypeBuilder<DragAndDropBrimlo>& b);

@@ -16,6 +16,7 @@
 #include "items/DragAndDropBrimlo.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundLimits.h"
+#include "items/ItemCategories.h"
 #include "items/LogCutting.h"
 #include "items/ShelfColliderController.h"
 #include "items/ToolMaking.h"
@@ -87,7 +88,7 @@ Image* GroundDetect::ShadowImage() const {
     const Transform& t = transform();
     if (t.childCount() == 0) return nullptr;
     GameObject& first = t.GetChild(0)->gameObject();
-    return first.CompareTag("Shadow") ? first.GetComponent<Image>() : nullptr;
+    return first.CompareTag(ItemCategories::kShadowTag) ? first.GetComponent<Image>() : nullptr;
 }
 
 void GroundDetect::StopMoving() {

@@ -123,3 +123,27 @@ TEST(GameSetup, ASurvivorsTemplateFaultIsTheLoadersMessage) {
         fs::remove_all(copy);
     }
 }
+
+// The item rules take layers 9 and 10 for free and held items; a project that names them
+// otherwise is refused before any scene is built on it.
+TEST(GameSetup, ProjectLayersMustBeTheOnesTheItemsUse) {
+    GameConfig config;
+    config.consoleLog = false;
+    config.captureLog = true;
+    std::string error;
+    EXPECT_TRUE(GameSetup::CreateWorld(config, error)) << error;  // the real project.json
+
+    namespace fs = std::filesystem;
+    fs::path copy = fs::temp_directory_path() / fmt::format("clover-layers-{}", ::getpid());
+    fs::remove_all(copy);
+    fs::copy(fs::path(CLOVER_TEST_DIR) / "data/app/survivors", copy, fs::copy_options::recursive);
+    std::ofstream(copy / "project.json", std::ios::trunc)
+        << R"({"startScene": "start", "buildList": ["menu", "other"],
+               "layers": {"0": "Default", "9": "Pickups", "10": "HeldItems"}})";
+    config.assetsDir = copy.string();
+    error.clear();
+    EXPECT_FALSE(GameSetup::CreateWorld(config, error));
+    EXPECT_EQ(error,
+              "project.json: layer 9 is named \"Pickups\" but the items take it as \"Items\"");
+    fs::remove_all(copy);
+}

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/ItemCategories.h"
 #include "locations/barn/BarnIndoor.h"
 
 namespace clover {
@@ -68,7 +69,7 @@ void CowCollision::OnTriggerEnter2D(Collider2D& other) {
     World& w = world();
     w.log().Trace("Enter");
     const std::string& spot = gameObject().name();
-    if (item.CompareTag("Balti")) {
+    if (item.CompareTag(ItemCategories::kBucketTag)) {
         if (Image* milk = MilkPicture(item)) tempColor = milk->color;
         if (spot != "MilkPouringPoint") {
             playSound = true;
@@ -112,7 +113,7 @@ void CowCollision::OnTriggerStay2D(Collider2D& other) {
     AudioManager* audio = AudioManager::Instance(w);
     BarnIndoor* barn = mainScript.Get();
 
-    if (spot == "MilkPoint" && item.CompareTag("Balti")) {
+    if (spot == "MilkPoint" && item.CompareTag(ItemCategories::kBucketTag)) {
         if (tempColor.a < 1) {
             tempColor.a += kMilkRate * step;
             if (Image* milk = MilkPicture(item)) milk->color = tempColor;
@@ -124,7 +125,7 @@ void CowCollision::OnTriggerStay2D(Collider2D& other) {
         } else if (audio && audio->IsEntryPlaying(kMilkFlowEntry)) {
             audio->Stop("DrinkFlow");
         }
-    } else if (spot == "MilkPouringPoint" && item.CompareTag("Balti")) {
+    } else if (spot == "MilkPouringPoint" && item.CompareTag(ItemCategories::kBucketTag)) {
         ParticleSystem* ps = StreamParticles(item);
         if (tempColor.a > 0) {
             tempColor.a -= kMilkRate * step;
@@ -169,7 +170,7 @@ void CowCollision::OnTriggerExit2D(Collider2D& other) {
     GameObject& item = other.gameObject();
     const std::string& spot = gameObject().name();
     AudioManager* audio = AudioManager::Instance(world());
-    if (spot == "MilkPouringPoint" && item.CompareTag("Balti")) {
+    if (spot == "MilkPouringPoint" && item.CompareTag(ItemCategories::kBucketTag)) {
         item.transform().SetLocalEulerAngles({0, 0, 0});
         if (ParticleSystem* ps = StreamParticles(item)) ps->Stop();
         if (audio) audio->Stop("Water");

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/ItemCategories.h"
 #include "locations/farm/FarmingView.h"
 #include "locations/farm/SeedMachine.h"
 #include "locations/farm/SeedManager.h"
@@ -68,7 +69,7 @@ void PlantManager::OnTriggerEnter2D(Collider2D& other) {
     GameObject& o = other.gameObject();
     world().log().Trace("PlantManager / Trigger {}", o.name());
     if (DragAndDropBrimlo* d = tempDrag.Get()) d->recenetDropObject.Reset();
-    if (o.CompareTag("SandDestroyer")) {
+    if (o.CompareTag(ItemCategories::kSandDestroyerTag)) {
         if (Image* overlay = miti.Get())
             if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(*overlay);
         FadeMiti(0, 0.5f);
