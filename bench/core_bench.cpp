@@ -62,7 +62,10 @@ BENCHMARK(BM_LoadScene1000x3)->Unit(benchmark::kMillisecond);
 
 void BM_IdleFrame10000(benchmark::State& state) {
     auto w = MakeWorld();
-    w->InstantiateJson(SceneOf(10000, 1), "bench.json");
+    if (LoadResult r = w->InstantiateJson(SceneOf(10000, 1), "bench.json"); !r.ok) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
     w->Frame(1.0f / 60);
     for (auto _ : state) w->Frame(1.0f / 60);
 }

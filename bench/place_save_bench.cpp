@@ -51,7 +51,11 @@ void Place(benchmark::State& state, const std::string& scene, bool restore) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        w->LoadSceneNow(scene);
+        if (!w->LoadSceneNow(scene).ok) {
+            state.ResumeTiming();
+            state.SkipWithError("the place did not load again");
+            break;
+        }
         PlaceSave fresh(PlaceKeeping::Policy(*w));
         fresh.Begin(*w);
         state.ResumeTiming();
@@ -62,7 +66,10 @@ void Place(benchmark::State& state, const std::string& scene, bool restore) {
 const bool registered = [] {
     Project p;
     std::string error;
-    Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error);
+    if (!Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
     for (const std::string& scene : p.buildList) {
         if (!std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
             continue;

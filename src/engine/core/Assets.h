@@ -23,10 +23,11 @@ class Assets {
     const std::filesystem::path& soundDir() const { return soundDir_; }
 
     // The file of an asset, or nothing with a reason: unsafe name or missing file.
-    std::optional<std::filesystem::path> Resolve(AssetKind kind, const std::string& name,
-                                                 std::string* error = nullptr) const;
+    [[nodiscard]] std::optional<std::filesystem::path> Resolve(AssetKind kind,
+                                                               const std::string& name,
+                                                               std::string* error = nullptr) const;
     // The real path of `p` (links followed) when it lies inside the assets folder, or nothing.
-    std::optional<std::filesystem::path> Inside(const std::filesystem::path& p) const;
+    [[nodiscard]] std::optional<std::filesystem::path> Inside(const std::filesystem::path& p) const;
 
     // Templates and clips: the parsed file, cached. nullptr with a message when it cannot be read.
     const nlohmann::json* Json(AssetKind kind, const std::string& name, std::string* error);

@@ -27,21 +27,21 @@ inline constexpr int kMaxJsonDepth = 256;
 // The largest file of a kind that is read at all, in bytes.
 size_t MaxJsonFileBytes(JsonFileKind kind);
 
-bool ReadJsonFile(const std::filesystem::path& file, JsonFileKind kind, nlohmann::json& out,
-                  std::string& error);
+[[nodiscard]] bool ReadJsonFile(const std::filesystem::path& file, JsonFileKind kind,
+                                nlohmann::json& out, std::string& error);
 // `fileName` starts every message: "house.json: line 3, column 7: malformed JSON: …".
-bool ParseJsonText(const std::string& text, const std::string& fileName, nlohmann::json& out,
-                   std::string& error);
+[[nodiscard]] bool ParseJsonText(const std::string& text, const std::string& fileName,
+                                 nlohmann::json& out, std::string& error);
 
 // A whole number in int's range: integers, and numbers with no fraction ("2.0"). False with the
 // reason ("expected a whole number, got a string", "4294967296 is past …").
-bool JsonToInt(const nlohmann::json& j, int& out, std::string* why = nullptr);
+[[nodiscard]] bool JsonToInt(const nlohmann::json& j, int& out, std::string* why = nullptr);
 // A number that stays finite as a float. False with the reason.
-bool JsonToFloat(const nlohmann::json& j, float& out, std::string* why = nullptr);
+[[nodiscard]] bool JsonToFloat(const nlohmann::json& j, float& out, std::string* why = nullptr);
 // A value as it may appear in a message: short, never the whole of a deep or long value.
 std::string JsonShort(const nlohmann::json& j);
 
 // Runs `read`; a JSON library exception from inside it becomes false with its text in `what`.
-bool GuardJson(const std::function<bool()>& read, std::string& what);
+[[nodiscard]] bool GuardJson(const std::function<bool()>& read, std::string& what);
 
 }  // namespace clover

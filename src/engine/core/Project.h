@@ -29,11 +29,12 @@ struct Project {
     int BuildIndexOf(const std::string& sceneName) const;
 
     // False with a message naming the file and the field.
-    static bool Load(const std::filesystem::path& file, Project& out, std::string& error);
+    [[nodiscard]] static bool Load(const std::filesystem::path& file, Project& out,
+                                   std::string& error);
 
   private:
-    static bool Read(const nlohmann::json& j, const std::string& fileName, Project& out,
-                     std::string& error);
+    [[nodiscard]] static bool Read(const nlohmann::json& j, const std::string& fileName,
+                                   Project& out, std::string& error);
 };
 
 }  // namespace clover

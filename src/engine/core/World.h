@@ -34,7 +34,8 @@ struct LoadRefusal {
     std::string component, field, message;
 };
 
-struct LoadResult {
+// Ignoring one loses the error of a file that was refused, and its roots.
+struct [[nodiscard]] LoadResult {
     bool ok = false;
     std::string error;  // file, object path, component and field of the first fault
     std::vector<GameObject*> roots;

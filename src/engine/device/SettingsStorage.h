@@ -14,7 +14,7 @@ class SettingsStorage {
     virtual ~SettingsStorage() = default;
     // Fills `out` with what was saved (nothing saved yet is not a fault). False with a message
     // when the saved data could not be used; the store then starts empty.
-    virtual bool Load(SettingsValues& out, std::string& error) = 0;
+    [[nodiscard]] virtual bool Load(SettingsValues& out, std::string& error) = 0;
     // Replaces what was saved with `values`, all or nothing. False with a message; what was saved
     // before is then still intact.
     virtual bool Save(const SettingsValues& values, std::string& error) = 0;

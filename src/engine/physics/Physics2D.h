@@ -81,12 +81,13 @@ class Physics2D : public Service {
     // order: depth-first child order over the roots; a later sibling and its subtree over an
     // earlier one, a child over its parent); then the others in ray order. Triggers count; disabled
     // colliders, inactive objects, non-simulated bodies and layer 2 never do.
-    std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
-                                      uint32_t layerMask = kAllLayers);
+    [[nodiscard]] std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                    uint32_t layerMask = kAllLayers);
     // The colliders that contain `point`, topmost first.
-    std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask = kAllLayers);
+    [[nodiscard]] std::vector<Collider2D*> OverlapPointAll(Vec2 point,
+                                                           uint32_t layerMask = kAllLayers);
     // The topmost collider that contains `point`, or nullptr.
-    Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
+    [[nodiscard]] Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
 
     // Brings Box2D up to date with the transforms now. Each step and each query does this first.
     void SyncTransforms();

@@ -11,7 +11,8 @@ namespace clover {
 
 class MemorySaveStorage : public SaveStorage {
   public:
-    ReadResult Load(const std::string& place, std::string& text, std::string&) override {
+    [[nodiscard]] ReadResult Load(const std::string& place, std::string& text,
+                                  std::string&) override {
         std::lock_guard lock(mutex_);
         auto it = texts_.find(place);
         if (it == texts_.end()) return ReadResult::Missing;

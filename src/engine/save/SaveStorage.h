@@ -12,7 +12,8 @@ class SaveStorage {
     enum class ReadResult { Missing, Ok, Failed };
     virtual ~SaveStorage() = default;
     // Missing: nothing saved yet (not a fault). Failed: the save exists but cannot be read.
-    virtual ReadResult Load(const std::string& place, std::string& text, std::string& error) = 0;
+    [[nodiscard]] virtual ReadResult Load(const std::string& place, std::string& text,
+                                          std::string& error) = 0;
     // Replaces the place's save with `text`, all or nothing; false with a message, the old save
     // intact.
     virtual bool Save(const std::string& place, const std::string& text, std::string& error) = 0;

@@ -18,7 +18,8 @@ class SaveFolder : public SaveStorage {
 
     explicit SaveFolder(std::filesystem::path dataFolder);
 
-    ReadResult Load(const std::string& place, std::string& text, std::string& error) override;
+    [[nodiscard]] ReadResult Load(const std::string& place, std::string& text,
+                                  std::string& error) override;
     bool Save(const std::string& place, const std::string& text, std::string& error) override;
     bool SetAside(const std::string& place, std::string& error) override;
     bool ClearAll(std::string& error) override;

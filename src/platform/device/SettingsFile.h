@@ -20,7 +20,7 @@ class SettingsFile : public SettingsStorage {
 
     explicit SettingsFile(std::filesystem::path folder);
 
-    bool Load(SettingsValues& out, std::string& error) override;
+    [[nodiscard]] bool Load(SettingsValues& out, std::string& error) override;
     bool Save(const SettingsValues& values, std::string& error) override;
     std::string Describe() const override { return file_.string(); }
 

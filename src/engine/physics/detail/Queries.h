@@ -15,10 +15,10 @@ class Queries {
     Queries(World& world, b2World& box2d, Records& records)
         : world_(world), box2d_(box2d), r_(records) {}
 
-    std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
-                                      uint32_t layerMask);
-    std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask);
-    bool Contains(uint32_t slot, Vec2 point) const;
+    [[nodiscard]] std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                    uint32_t layerMask);
+    [[nodiscard]] std::vector<Collider2D*> OverlapPointAll(Vec2 point, uint32_t layerMask);
+    [[nodiscard]] bool Contains(uint32_t slot, Vec2 point) const;
 
   private:
     bool Queryable(const ShapeRec& s, uint32_t layerMask) const;
