@@ -66,9 +66,10 @@ struct Script {
     std::vector<ScriptCommand> commands;
 
     // False with "file:line: message" (or "file: message" when it cannot be read).
-    static bool Parse(const std::string& text, const std::string& fileName, Script& out,
-                      std::string& error);
-    static bool Load(const std::filesystem::path& file, Script& out, std::string& error);
+    [[nodiscard]] static bool Parse(const std::string& text, const std::string& fileName,
+                                    Script& out, std::string& error);
+    [[nodiscard]] static bool Load(const std::filesystem::path& file, Script& out,
+                                   std::string& error);
 
     // "file:line: message".
     std::string At(const ScriptCommand& c, const std::string& message) const;

@@ -95,7 +95,9 @@ TEST(SaveFolder, KilledAtRandomMomentsWhileSavingEveryFileIsTheOldOrTheNewComple
         if (child == 0) {
             SaveFolder saves(f.dir);
             std::string error;
-            for (int i = 0;; ++i) saves.Save(i % 2 ? "house" : "barn", (i / 2) % 2 ? a : b, error);
+            // Saves until killed: what counts is the files left behind, not each save's answer.
+            for (int i = 0;; ++i)
+                (void)saves.Save(i % 2 ? "house" : "barn", (i / 2) % 2 ? a : b, error);
         }
         ::usleep(std::uniform_int_distribution<int>(0, 30000)(rng));
         ::kill(child, SIGKILL);

@@ -17,7 +17,7 @@ class AudioBackend {
 
     // Makes the clip known (reads or decodes its file). False, with the reason, when it cannot be
     // played; the other calls then treat it as a silent clip.
-    virtual bool Load(const AudioClipRef& clip, std::string& error) = 0;
+    [[nodiscard]] virtual bool Load(const AudioClipRef& clip, std::string& error) = 0;
 
     // A channel for one source, kept until ReleaseChannel.
     virtual int ReserveChannel() = 0;

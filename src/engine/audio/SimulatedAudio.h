@@ -23,7 +23,7 @@ class SimulatedAudio : public AudioBackend {
     // Clip files are found through `assets`, which must outlive the backend.
     explicit SimulatedAudio(Assets& assets) : assets_(assets) {}
 
-    bool Load(const AudioClipRef& clip, std::string& error) override;
+    [[nodiscard]] bool Load(const AudioClipRef& clip, std::string& error) override;
     int ReserveChannel() override;
     void ReleaseChannel(int channel) override;
     void Play(int channel, const AudioClipRef& clip, float volume, bool loop) override;

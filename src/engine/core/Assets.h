@@ -30,11 +30,12 @@ class Assets {
     [[nodiscard]] std::optional<std::filesystem::path> Inside(const std::filesystem::path& p) const;
 
     // Templates and clips: the parsed file, cached. nullptr with a message when it cannot be read.
-    const nlohmann::json* Json(AssetKind kind, const std::string& name, std::string* error);
+    [[nodiscard]] const nlohmann::json* Json(AssetKind kind, const std::string& name,
+                                             std::string* error);
     // Native size of a sprite in canvas units (its SVG width and height, or PNG pixels).
-    std::optional<Vec2> SpriteSize(const std::string& name);
+    [[nodiscard]] std::optional<Vec2> SpriteSize(const std::string& name);
 
-    static bool IsSafeName(const std::string& name);
+    [[nodiscard]] static bool IsSafeName(const std::string& name);
 
   private:
     static std::optional<std::filesystem::path> Within(const std::filesystem::path& folder,

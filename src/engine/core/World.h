@@ -100,13 +100,13 @@ class World {
     void DontDestroyOnLoad(GameObject& object);
     const std::vector<Transform*>& roots() const { return roots_; }
     // "Root/Child/Grandchild" by exact names; the first match at each level.
-    GameObject* Find(std::string_view path) const;
+    [[nodiscard]] GameObject* Find(std::string_view path) const;
     std::string PathOf(const GameObject* object) const;
     size_t ObjectCount() const { return objects_.size(); }
 
     // The single instance of a type among active objects of the scene (the first one found).
     template <class T>
-    T* FindObjectOfType() const {
+    [[nodiscard]] T* FindObjectOfType() const {
         for (Component* c : components_)
             if (c && !c->destroyPending_ && c->owner_->inScene_ && c->owner_->activeInHierarchy())
                 if (auto* t = dynamic_cast<T*>(c)) return t;

@@ -17,7 +17,7 @@ class SettingsStorage {
     [[nodiscard]] virtual bool Load(SettingsValues& out, std::string& error) = 0;
     // Replaces what was saved with `values`, all or nothing. False with a message; what was saved
     // before is then still intact.
-    virtual bool Save(const SettingsValues& values, std::string& error) = 0;
+    [[nodiscard]] virtual bool Save(const SettingsValues& values, std::string& error) = 0;
     // Where the values live, for messages ("/home/…/settings.json").
     virtual std::string Describe() const = 0;
 };

@@ -19,13 +19,14 @@ class MemorySaveStorage : public SaveStorage {
         text = it->second;
         return ReadResult::Ok;
     }
-    bool Save(const std::string& place, const std::string& text, std::string&) override {
+    [[nodiscard]] bool Save(const std::string& place, const std::string& text,
+                            std::string&) override {
         std::lock_guard lock(mutex_);
         texts_[place] = text;
         ++saves_;
         return true;
     }
-    bool SetAside(const std::string& place, std::string&) override {
+    [[nodiscard]] bool SetAside(const std::string& place, std::string&) override {
         std::lock_guard lock(mutex_);
         auto it = texts_.find(place);
         if (it != texts_.end()) {
@@ -34,7 +35,7 @@ class MemorySaveStorage : public SaveStorage {
         }
         return true;
     }
-    bool ClearAll(std::string&) override {
+    [[nodiscard]] bool ClearAll(std::string&) override {
         std::lock_guard lock(mutex_);
         texts_.clear();
         return true;

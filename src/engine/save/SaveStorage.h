@@ -16,11 +16,12 @@ class SaveStorage {
                                           std::string& error) = 0;
     // Replaces the place's save with `text`, all or nothing; false with a message, the old save
     // intact.
-    virtual bool Save(const std::string& place, const std::string& text, std::string& error) = 0;
+    [[nodiscard]] virtual bool Save(const std::string& place, const std::string& text,
+                                    std::string& error) = 0;
     // Moves a damaged save out of the way, kept for a person to look at; false when it cannot.
-    virtual bool SetAside(const std::string& place, std::string& error) = 0;
+    [[nodiscard]] virtual bool SetAside(const std::string& place, std::string& error) = 0;
     // Every place's save gone ("start afresh").
-    virtual bool ClearAll(std::string& error) = 0;
+    [[nodiscard]] virtual bool ClearAll(std::string& error) = 0;
     // Where the place's save lives, for messages.
     virtual std::string Describe(const std::string& place) const = 0;
 };

@@ -20,9 +20,10 @@ class SaveFolder : public SaveStorage {
 
     [[nodiscard]] ReadResult Load(const std::string& place, std::string& text,
                                   std::string& error) override;
-    bool Save(const std::string& place, const std::string& text, std::string& error) override;
-    bool SetAside(const std::string& place, std::string& error) override;
-    bool ClearAll(std::string& error) override;
+    [[nodiscard]] bool Save(const std::string& place, const std::string& text,
+                            std::string& error) override;
+    [[nodiscard]] bool SetAside(const std::string& place, std::string& error) override;
+    [[nodiscard]] bool ClearAll(std::string& error) override;
     std::string Describe(const std::string& place) const override;
 
     std::filesystem::path FileOf(const std::string& place) const;

@@ -21,7 +21,7 @@ class SettingsFile : public SettingsStorage {
     explicit SettingsFile(std::filesystem::path folder);
 
     [[nodiscard]] bool Load(SettingsValues& out, std::string& error) override;
-    bool Save(const SettingsValues& values, std::string& error) override;
+    [[nodiscard]] bool Save(const SettingsValues& values, std::string& error) override;
     std::string Describe() const override { return file_.string(); }
 
     const std::filesystem::path& file() const { return file_; }

@@ -31,7 +31,7 @@ class MixerAudio : public AudioBackend {
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
-    bool Load(const AudioClipRef& clip, std::string& error) override;
+    [[nodiscard]] bool Load(const AudioClipRef& clip, std::string& error) override;
     int ReserveChannel() override;
     void ReleaseChannel(int channel) override;
     void Play(int channel, const AudioClipRef& clip, float volume, bool loop) override;
