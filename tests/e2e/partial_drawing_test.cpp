@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 
+#include "BuildList.h"
 #include "TestWorld.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedPointer.h"
@@ -26,27 +27,8 @@ using namespace clover::test;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kFrames = 240;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kFrames = 240;
-#else
-constexpr int kFrames = 900;
-#endif
-#else
-constexpr int kFrames = 900;
-#endif
-
+constexpr int kFrames = kSanitized ? 240 : 900;
 constexpr int kW = 480, kH = 270;
-
-std::vector<std::string> BuildList() {
-    Project p;
-    std::string error;
-    if (!Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error))
-        return {"house"};
-    return p.buildList;
-}
 
 // The first row where two pictures differ, or -1.
 int FirstDifferentRow(const OffscreenTarget& a, const OffscreenTarget& b) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 
+#include "BuildList.h"
 #include "ItemInvariant.h"
 #include "TestWorld.h"
 #include "engine/audio/AudioSystem.h"
@@ -23,28 +24,8 @@ using namespace clover::test;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr float kMashSeconds = kSanitized ? 60 : 120;
 constexpr float kRestSeconds = 5;
-
-std::vector<std::string> BuildList() {
-    Project p;
-    std::string error;
-    if (!Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error))
-        return {"house"};
-    return p.buildList;
-}
 
 // Items a scene uses up by design, by their path as loaded: the shop's bricks become tools, the
 // farm yard's logs are split into halves.
