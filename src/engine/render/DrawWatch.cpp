@@ -73,9 +73,7 @@ struct Bounds {
 };
 
 UiRect RectOf(const Transform& t) {
-    Vec2 size = t.sizeDelta(), pivot = t.pivot();
-    Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
-    return {min, min + size};
+    return UiRect::Around(t.sizeDelta(), t.pivot());
 }
 
 }  // namespace

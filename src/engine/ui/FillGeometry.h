@@ -26,6 +26,11 @@ struct UiRect {
     bool Contains(Vec2 p) const {
         return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
     }
+    // The rectangle of an object's own units: `size` around its `pivot` (0..1 of the size).
+    static UiRect Around(Vec2 size, Vec2 pivot) {
+        const Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
+        return {min, min + size};
+    }
 };
 
 struct UiVertex {

@@ -31,9 +31,7 @@ void Image::SetNativeSize() {
 }
 
 UiRect Image::LocalRect() const {
-    Vec2 size = transform().sizeDelta(), pivot = transform().pivot();
-    Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
-    return {min, min + size};
+    return UiRect::Around(transform().sizeDelta(), transform().pivot());
 }
 
 UiRect Image::DrawRect() const {

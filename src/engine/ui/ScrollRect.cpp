@@ -61,9 +61,7 @@ bool Overlap(Span a, Span b) {
 
 // The bounds of `t`'s own rectangle taken into another space.
 UiRect RectOf(const Transform& t, const Affine2& toSpace) {
-    Vec2 size = t.sizeDelta(), pivot = t.pivot();
-    Vec2 lo{-pivot.x * size.x, -pivot.y * size.y};
-    return BoundsOf({lo, lo + size}, toSpace * t.WorldMatrix());
+    return BoundsOf(UiRect::Around(t.sizeDelta(), t.pivot()), toSpace * t.WorldMatrix());
 }
 
 }  // namespace
@@ -87,9 +85,7 @@ Vec2 ScrollRect::ToLocal(Vec2 world) const {
 }
 
 UiRect ScrollRect::ViewRect() const {
-    Vec2 size = transform().sizeDelta(), pivot = transform().pivot();
-    Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
-    return {min, min + size};
+    return UiRect::Around(transform().sizeDelta(), transform().pivot());
 }
 
 UiRect ScrollRect::ContentRect() const {

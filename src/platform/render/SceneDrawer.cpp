@@ -47,9 +47,7 @@ bool Outside(const Box& b, int w, int h) {
 }
 
 UiRect RectOf(const Transform& t) {
-    Vec2 size = t.sizeDelta(), pivot = t.pivot();
-    Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
-    return {min, min + size};
+    return UiRect::Around(t.sizeDelta(), t.pivot());
 }
 
 void PrepareTexture(SDL_Texture* t, SDL_Color tint, bool opaque) {
