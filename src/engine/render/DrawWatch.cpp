@@ -55,23 +55,6 @@ struct Signer {
     }
 };
 
-// The screen box of a local rectangle, as float pixels.
-struct Bounds {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    void Add(Vec2 p) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    void AddRect(const Affine2& m, Vec2 min, Vec2 max) {
-        Add(m.Apply(min));
-        Add(m.Apply(max));
-        Add(m.Apply({min.x, max.y}));
-        Add(m.Apply({max.x, min.y}));
-    }
-};
-
 UiRect RectOf(const Transform& t) {
     return UiRect::Around(t.sizeDelta(), t.pivot());
 }
@@ -141,7 +124,8 @@ void DrawWatch::Damage::Add(const PixelBox& b) {
     }
 }
 
-void DrawWatch::Record(const void* key, uint64_t sign, float x0, float y0, float x1, float y1) {
+void DrawWatch::Record(const void* key, uint64_t sign, const UiRect& at) {
+    const float x0 = at.min.x, y0 = at.min.y, x1 = at.max.x, y1 = at.max.y;
     // Smooth edges reach a pixel past the shape.
     if (!(x1 >= -1 && y1 >= -1 && x0 <= width_ + 1 && y0 <= height_ + 1)) return;  // off screen
     PixelBox b;
@@ -175,9 +159,8 @@ void DrawWatch::Walk(const World& world, const Transform& t, const Affine2& pare
             s.Add(rect.min);
             s.Add(rect.max);
             s.Add(toScreen);
-            Bounds b;
-            b.AddRect(toScreen, rect.min, rect.max);
-            Record(comp, s.h, b.x0, b.y0, b.x1, b.y1);
+            const UiRect b = rect.Through(toScreen);
+            Record(comp, s.h, b);
         } else if (const auto* text = dynamic_cast<const Text*>(comp)) {
             if (text->text.empty() || text->color.a <= 0) continue;
             const UiRect rect = RectOf(t);
@@ -192,24 +175,27 @@ void DrawWatch::Walk(const World& world, const Transform& t, const Affine2& pare
             s.Add(toScreen);
             // Lines wrap at the rectangle's width but may stand out of it above and below.
             const float spill = std::max(rect.size().y, 2.0f * text->fontSize);
-            Bounds b;
-            b.AddRect(toScreen, {rect.min.x - text->fontSize, rect.min.y - spill},
-                      {rect.max.x + text->fontSize, rect.max.y + spill});
-            Record(comp, s.h, b.x0, b.y0, b.x1, b.y1);
+            const UiRect b = UiRect{{rect.min.x - text->fontSize, rect.min.y - spill},
+                                    {rect.max.x + text->fontSize, rect.max.y + spill}}
+                                 .Through(toScreen);
+            Record(comp, s.h, b);
         } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
             const std::vector<Particle>& particles = ps->Particles();
             if (particles.empty()) continue;
             // Live particles move every frame: only where they are matters.
             const Affine2 m = view_ * ps->ParticleToWorld();
-            Bounds b;
+            UiRect b = UiRect::Nothing();
             for (const Particle& p : particles) {
                 if (p.size <= 0 || p.color.a <= 0) continue;
                 const float r = p.size * 0.7072f;  // half the diagonal: any turn fits
-                b.AddRect(m, p.position - Vec2{r, r}, p.position + Vec2{r, r});
+                const UiRect turned =
+                    UiRect{p.position - Vec2{r, r}, p.position + Vec2{r, r}}.Through(m);
+                b.Include(turned.min);
+                b.Include(turned.max);
             }
             Signer s;
             s.Add(static_cast<uint64_t>(world.time().frameCount()));
-            Record(comp, s.h, b.x0, b.y0, b.x1, b.y1);
+            Record(comp, s.h, b);
         } else if (dynamic_cast<const ScrollRect*>(comp)) {
             // Its rectangle clips what it holds: a new rectangle shows other parts of it.
             const UiRect rect = RectOf(t);
@@ -217,7 +203,7 @@ void DrawWatch::Walk(const World& world, const Transform& t, const Affine2& pare
             s.Add(rect.min);
             s.Add(rect.max);
             s.Add(toScreen);
-            Record(comp, s.h, 0, 0, static_cast<float>(width_), static_cast<float>(height_));
+            Record(comp, s.h, {{0, 0}, {static_cast<float>(width_), static_cast<float>(height_)}});
         }
     }
     for (const Transform* child : t.children()) Walk(world, *child, toScreen);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/FillGeometry.h"
 
 namespace clover {
 
@@ -70,7 +71,8 @@ class DrawWatch {
         PixelBox box;
     };
     void Walk(const World& world, const Transform& t, const Affine2& parentToScreen);
-    void Record(const void* key, uint64_t sign, float x0, float y0, float x1, float y1);
+    // `at`: output pixels (nothing is recorded off the output).
+    void Record(const void* key, uint64_t sign, const UiRect& at);
     Damage Compare() const;
 
     int width_ = 0, height_ = 0;

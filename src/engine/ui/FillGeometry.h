@@ -4,6 +4,7 @@
 // canvas, relative to the pivot); texture coordinates follow the usual texture convention, (0, 0)
 // at the sprite's top left and (1, 1) at its bottom right.
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Codec.h"
@@ -30,6 +31,18 @@ struct UiRect {
     static UiRect Around(Vec2 size, Vec2 pivot) {
         const Vec2 min{-pivot.x * size.x, -pivot.y * size.y};
         return {min, min + size};
+    }
+    // Holds nothing yet: the start of a union.
+    static UiRect Nothing() { return {{1e30f, 1e30f}, {-1e30f, -1e30f}}; }
+    void Include(Vec2 p) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+    // The axis-aligned bounds of this rectangle taken through `m`.
+    UiRect Through(const Affine2& m) const {
+        UiRect out = Nothing();
+        for (Vec2 p : {min, Vec2{min.x, max.y}, max, Vec2{max.x, min.y}}) out.Include(m.Apply(p));
+        return out;
     }
 };
 

@@ -44,24 +44,13 @@ float Axis(const Vec2& v, int i) {
     return i == 0 ? v.x : v.y;
 }
 
-// The axis-aligned bounds of rectangle `r` taken through `m`.
-UiRect BoundsOf(const UiRect& r, const Affine2& m) {
-    UiRect out{{1e30f, 1e30f}, {-1e30f, -1e30f}};
-    for (Vec2 p : {r.min, Vec2{r.min.x, r.max.y}, r.max, Vec2{r.max.x, r.min.y}}) {
-        Vec2 q = m.Apply(p);
-        out.min = {std::min(out.min.x, q.x), std::min(out.min.y, q.y)};
-        out.max = {std::max(out.max.x, q.x), std::max(out.max.y, q.y)};
-    }
-    return out;
-}
-
 bool Overlap(Span a, Span b) {
     return a.lo < b.hi && b.lo < a.hi;
 }
 
 // The bounds of `t`'s own rectangle taken into another space.
 UiRect RectOf(const Transform& t, const Affine2& toSpace) {
-    return BoundsOf(UiRect::Around(t.sizeDelta(), t.pivot()), toSpace * t.WorldMatrix());
+    return UiRect::Around(t.sizeDelta(), t.pivot()).Through(toSpace * t.WorldMatrix());
 }
 
 }  // namespace
@@ -98,7 +87,7 @@ UiRect ScrollRect::VisibleRect() const {
     UiRect view = ViewRect();
     const ScreenLayout* layout = world().GetService<ScreenLayout>();
     if (!layout) return view;
-    const UiRect s = BoundsOf(layout->SafeArea(), transform().WorldMatrix().Inverse());
+    const UiRect s = layout->SafeArea().Through(transform().WorldMatrix().Inverse());
     return {{std::max(view.min.x, s.min.x), std::max(view.min.y, s.min.y)},
             {std::min(view.max.x, s.max.x), std::min(view.max.y, s.max.y)}};
 }

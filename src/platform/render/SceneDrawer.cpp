@@ -29,21 +29,14 @@ uint32_t Rgb(Color c) {
     return (uint32_t(Byte(c.r)) << 16) | (uint32_t(Byte(c.g)) << 8) | Byte(c.b);
 }
 
-struct Box {
-    float x0, y0, x1, y1;
-    void Add(Vec2 p) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-};
-
-Box BoxOf(Vec2 p) {
-    return {p.x, p.y, p.x, p.y};
+// The bounds of the parallelogram origin + s·u + t·v, 0 ≤ s, t ≤ 1.
+UiRect Parallelogram(Vec2 origin, Vec2 u, Vec2 v) {
+    UiRect b = UiRect::Nothing();
+    for (Vec2 p : {origin, origin + u, origin + v, origin + u + v}) b.Include(p);
+    return b;
 }
-bool Outside(const Box& b, int w, int h) {
-    return b.x1 < 0 || b.y1 < 0 || b.x0 > w || b.y0 > h;
+bool Outside(const UiRect& b, int w, int h) {
+    return b.max.x < 0 || b.max.y < 0 || b.min.x > w || b.min.y > h;
 }
 
 UiRect RectOf(const Transform& t) {
@@ -179,11 +172,7 @@ void SceneDrawer::DrawImage(const Image& image, const Affine2& toScreen) {
     const SpriteTexture* texture = nullptr;
     UiRect rect = image.DrawRect();
     // Off-screen pictures are not even rasterised (a scene's other rooms, items parked aside).
-    Box box = BoxOf(toScreen.Apply(rect.min));
-    box.Add(toScreen.Apply(rect.max));
-    box.Add(toScreen.Apply({rect.min.x, rect.max.y}));
-    box.Add(toScreen.Apply({rect.max.x, rect.min.y}));
-    if (Outside(box, width_, height_)) return;
+    if (Outside(rect.Through(toScreen), width_, height_)) return;
     if (image.sprite) {
         Vec2 shown{std::fabs(rect.size().x) * toScreen.ApplyVector({1, 0}).Length(),
                    std::fabs(rect.size().y) * toScreen.ApplyVector({0, 1}).Length()};
@@ -248,11 +237,7 @@ void SceneDrawer::DrawParticles(const ParticleSystem& system) {
         Affine2 m = toScreen * Affine2::TRS(p.position, p.rotation, {edge, edge});
         Vec2 topLeft = m.Apply({-0.5f, 0.5f}), u = m.ApplyVector({1, 0}),
              v = m.ApplyVector({0, -1});
-        Box box = BoxOf(topLeft);
-        box.Add(topLeft + u);
-        box.Add(topLeft + v);
-        box.Add(topLeft + u + v);
-        if (Outside(box, width_, height_)) continue;
+        if (Outside(Parallelogram(topLeft, u, v), width_, height_)) continue;
         ++stats_.particles;
         if (raster_) {
             raster_->Draw(texture ? &texture->image : nullptr, topLeft, u, v, p.color);
@@ -349,10 +334,7 @@ void SceneDrawer::DrawQuad(const SpriteTexture* texture, const UiRect& rect,
     Vec2 v = toScreen.ApplyVector({0, -size.y});  // down its columns
     float w = u.Length(), h = v.Length();
     if (w < 0.01f || h < 0.01f) return;
-    Box box = BoxOf(topLeft);
-    box.Add(topLeft + u);
-    box.Add(topLeft + v);
-    box.Add(topLeft + u + v);
+    const UiRect box = Parallelogram(topLeft, u, v);
     if (Outside(box, width_, height_)) return;
 
     if (raster_) {
@@ -370,10 +352,10 @@ void SceneDrawer::DrawQuad(const SpriteTexture* texture, const UiRect& rect,
                 if (const RasterImage* steady =
                         prerendered_.Find(texture->image, topLeft, u, v, x, y)) {
                     if (prerendered_.builds() != built)
-                        settled_.Add({static_cast<int>(std::floor(box.x0)) - 2,
-                                      static_cast<int>(std::floor(box.y0)) - 2,
-                                      static_cast<int>(std::ceil(box.x1)) + 2,
-                                      static_cast<int>(std::ceil(box.y1)) + 2});
+                        settled_.Add({static_cast<int>(std::floor(box.min.x)) - 2,
+                                      static_cast<int>(std::floor(box.min.y)) - 2,
+                                      static_cast<int>(std::ceil(box.max.x)) + 2,
+                                      static_cast<int>(std::ceil(box.max.y)) + 2});
                     raster_->Blit(*steady, x, y, tint);
                     return;
                 }
@@ -455,12 +437,9 @@ void SceneDrawer::FillScreenRect(float x, float y, float w, float h, Color c) {
 }
 
 void SceneDrawer::PushClip(const UiRect& rect, const Affine2& toScreen) {
-    Box b = BoxOf(toScreen.Apply(rect.min));
-    b.Add(toScreen.Apply(rect.max));
-    b.Add(toScreen.Apply({rect.min.x, rect.max.y}));
-    b.Add(toScreen.Apply({rect.max.x, rect.min.y}));
-    int x0 = static_cast<int>(std::floor(b.x0)), y0 = static_cast<int>(std::floor(b.y0));
-    int x1 = static_cast<int>(std::ceil(b.x1)), y1 = static_cast<int>(std::ceil(b.y1));
+    const UiRect b = rect.Through(toScreen);
+    int x0 = static_cast<int>(std::floor(b.min.x)), y0 = static_cast<int>(std::floor(b.min.y));
+    int x1 = static_cast<int>(std::ceil(b.max.x)), y1 = static_cast<int>(std::ceil(b.max.y));
     if (!clips_.empty()) {
         const ClipRect& o = clips_.back();
         x0 = std::max(x0, o.x);
