@@ -266,9 +266,7 @@ DrawWatch::Damage DrawWatch::Compare() const {
         if (sameOrder) {
             for (size_t i = 0; i < now_.size(); ++i) {
                 const Drawn &a = last_[i], &b = now_[i];
-                if (a.sign == b.sign && a.box.x0 == b.box.x0 && a.box.y0 == b.box.y0 &&
-                    a.box.x1 == b.box.x1 && a.box.y1 == b.box.y1)
-                    continue;
+                if (a == b) continue;
                 changed(a.box);
                 changed(b.box);
             }
@@ -293,8 +291,7 @@ DrawWatch::Damage DrawWatch::Compare() const {
         previous = it->second;
         matched[it->second] = true;
         const Drawn& a = last_[it->second];
-        if (a.sign != b.sign || a.box.x0 != b.box.x0 || a.box.y0 != b.box.y0 ||
-            a.box.x1 != b.box.x1 || a.box.y1 != b.box.y1) {
+        if (!(a == b)) {
             changed(a.box);
             changed(b.box);
         }

@@ -36,6 +36,7 @@ class DrawWatch {
         void Add(const PixelBox& o);
         // Overlapping, or apart by at most `gap` pixels.
         bool Near(const PixelBox& o, int gap) const;
+        bool operator==(const PixelBox&) const = default;
     };
     // What must be drawn again: nothing, a few boxes apart from each other, or (`whole`)
     // everything.
@@ -69,6 +70,7 @@ class DrawWatch {
         const void* key;
         uint64_t sign;
         PixelBox box;
+        bool operator==(const Drawn&) const = default;  // drawn the same, in the same place
     };
     void Walk(const World& world, const Transform& t, const Affine2& parentToScreen);
     // `at`: output pixels (nothing is recorded off the output).
