@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/ui/Image.h"
+#include "items/DragAndDropBrimlo.h"
 #include "locations/home/HomeInterior.h"
 #include "widgets/MyButton.h"
 
@@ -136,4 +137,32 @@ TEST(HouseScene, TheCharacterPanelLeavesTheTravelButtonsAndTheIconClear) {
     const WorldBox panel = rect("Canvas/CharacterPanel");
     for (const char* b : {"Canvas/HomeButton", "Canvas/BusStopButton", "Canvas/CharacterIcon"})
         EXPECT_FALSE(panel.Touches(rect(b), 0)) << b;
+}
+
+// A finger that taps a door is the door's until it lifts: held there while the door swings, it
+// does not pick up what the swing showed or hid behind it. Lifted and pressed again, it does.
+TEST(HouseScene, AFingerHeldOnTheFridgeDoorPicksUpNothingBehindIt) {
+    House h;
+    DragAndDropBrimlo& drag = *h.w->FindObjectOfType<DragAndDropBrimlo>();
+    GameObject& cheese = h.w.Obj(kHome + "Fridge/FridgeSpot2L/Cheese");
+    const Vec2 at = cheese.transform().position().xy();
+    for (const char* door : {"FridgeDoorOpen", "FridgeDoorClosed"}) {
+        SCOPED_TRACE(door);
+        // Shut first (the door's own press), then open again with the finger on the cheese.
+        const Vec2 press = std::string(door) == "FridgeDoorOpen"
+                               ? h.w.Obj(kHome + door).transform().position().xy()
+                               : at;
+        h.pointer->Press(press);
+        h.w.Frames(6);
+        EXPECT_FALSE(drag.draggedObject) << "nothing follows the finger";
+        h.pointer->Release(press);
+        h.w.Frames(2);
+    }
+    EXPECT_TRUE(h.w.Obj(kHome + "FridgeDoorOpen").activeSelf());
+    EXPECT_EQ(cheese.transform().parent()->gameObject().name(), "FridgeSpot2L");
+    h.pointer->Press(at);
+    h.w.Frames(2);
+    EXPECT_EQ(drag.draggedObject.Get(), &cheese) << "a new press on the cheese takes it";
+    h.pointer->Release(at);
+    h.w.Frames(1);
 }
