@@ -686,6 +686,17 @@ void GroundDetect::OntoStove(Collider2D& other) {
     GameObject& o = other.gameObject();
     auto* stove = o.GetComponent<CookingHandler>();
     if (!canCookOnStove || !stove || o.transform().childCount() > 0) return;
+    // A pan's handle reaches over the next burner: of the free burners beside each other, the pan
+    // goes onto the one it is nearest (that one's own step takes it).
+    const Vec2 pan = transform().position().xy();
+    const float here = (o.transform().position().xy() - pan).Length();
+    if (const Transform* stoveT = o.transform().parent())
+        for (const Transform* s : stoveT->children())
+            if (s != &o.transform() && s->childCount() == 0 &&
+                s->gameObject().activeInHierarchy() &&
+                s->gameObject().GetComponent<CookingHandler>() &&
+                (s->position().xy() - pan).Length() < here)
+                return;
     if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject = {};
     RemoveGravity();
     transform().SetParent(&o.transform(), true);

@@ -35,6 +35,18 @@ struct House {
         pointer->Release(at);
         w.Frames(1);
     }
+    // Presses on `item`, glides it to `to` (world units) and lets go.
+    void Drag(GameObject& item, Vec2 to) {
+        const Vec2 from = item.transform().position().xy();
+        pointer->Press(from);
+        w.Frames(2);
+        for (int i = 1; i <= 6; ++i) {
+            pointer->Move(Lerp(from, to, static_cast<float>(i) / 6));
+            w.Frames(1);
+        }
+        pointer->Release(to);
+        w.Frames(1);
+    }
     int Played(const std::string& sound) {
         return w->GetService<AudioSystem>()->CountRequests("Play", sound);
     }
@@ -165,4 +177,18 @@ TEST(HouseScene, AFingerHeldOnTheFridgeDoorPicksUpNothingBehindIt) {
     EXPECT_EQ(drag.draggedObject.Get(), &cheese) << "a new press on the cheese takes it";
     h.pointer->Release(at);
     h.w.Frames(1);
+}
+
+// The pan goes onto the burner it is put on, to and fro: the one it is nearest when it overlaps
+// both (its handle reaches over the other burner).
+TEST(HouseScene, ThePanMovesFromBurnerToBurnerBothWays) {
+    House h;
+    GameObject& pan = h.w.Obj(kHome + "Stove/PanPoint0/Pan");
+    for (const char* to : {"PanPoint1", "PanPoint0", "PanPoint1", "PanPoint0"}) {
+        SCOPED_TRACE(to);
+        GameObject& burner = h.w.Obj(kHome + "Stove/" + to);
+        h.Drag(pan, burner.transform().position().xy());
+        h.w.Seconds(1.0f);
+        EXPECT_EQ(pan.transform().parent(), &burner.transform());
+    }
 }
