@@ -296,7 +296,8 @@ living.append(tappable(deco("BathroomDoorOpen", "BathroomDoorOpen", [DOOR_X0 - 1
 HOOK = [DOOR_X1 + 200, 150]
 living.append(deco("TowelHook", "TowelHook", HOOK))
 w, h = size("ShelfBoard")
-BATH_SHELF = [DOOR_X1 + 200, -60]
+# Low enough under the towel hook that the towel and what lies on the shelf never cover each other.
+BATH_SHELF = [DOOR_X1 + 200, -130]
 living.append({"name": "BathShelf", "tag": "PickingSpot", "position": BATH_SHELF, "size": [w * 0.7, h],
                "components": [image("ShelfBoard", raycastTarget=False), {"type": "BoxCollider2D", "size": [w * 0.7, 24], "offset": [0, 10]}]})
 

@@ -192,3 +192,15 @@ TEST(HouseScene, ThePanMovesFromBurnerToBurnerBothWays) {
         EXPECT_EQ(pan.transform().parent(), &burner.transform());
     }
 }
+
+// In the bathroom the towel hangs on its hook and the toothbrush lies on the shelf under it: the
+// two never cover each other, and the toothbrush stays lying there.
+TEST(HouseScene, TheToothbrushLiesOnItsShelfClearOfTheTowel) {
+    House h;
+    GameObject& brush = h.w.Obj(kHome + "Items/Toothbrush");
+    const WorldBox towel = BoxOf(*h.w.Obj(kHome + "Items/Towel").GetComponent<Collider2D>());
+    EXPECT_FALSE(BoxOf(*brush.GetComponent<Collider2D>()).Touches(towel, 0));
+    const Vec2 start = brush.transform().position().xy();
+    h.w.Seconds(2);
+    EXPECT_NEAR((brush.transform().position().xy() - start).Length(), 0, 0.05f);
+}
