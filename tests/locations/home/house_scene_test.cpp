@@ -9,6 +9,7 @@
 #include "engine/input/ScriptedPointer.h"
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
 #include "locations/home/HomeInterior.h"
 #include "widgets/MyButton.h"
 
@@ -203,4 +204,54 @@ TEST(HouseScene, TheToothbrushLiesOnItsShelfClearOfTheTowel) {
     const Vec2 start = brush.transform().position().xy();
     h.w.Seconds(2);
     EXPECT_NEAR((brush.transform().position().xy() - start).Length(), 0, 0.05f);
+}
+
+// A girl put on the sofa sits in its cushions: the seat's front, drawn after her, hides her lap,
+// the hem of her dress and her legs, so she never seems to stand on the seat.
+TEST(HouseScene, AGirlOnTheSofaSitsInItsCushions) {
+    House h;
+    Vec2 icon = h.w.Obj("Canvas/CharacterIcon").transform().position().xy();
+    h.pointer->Press(icon);
+    h.w.Frames(1);
+    h.pointer->Release(icon);
+    h.w.Seconds(0.5f);
+    GameObject& girl = h.w.Obj("Canvas/CharacterPanel/Girl1");
+    const Transform& seat = h.w.Obj(kHome + "Sofa/SeatLeft").transform();
+    h.Drag(girl, seat.position().xy());
+    h.w.Seconds(1.0f);
+    ASSERT_EQ(girl.transform().parent(), &seat);
+    const Transform& front = h.w.Obj(kHome + "Sofa/Front").transform();
+    EXPECT_GT(front.GetSiblingIndex(), seat.GetSiblingIndex()) << "drawn over the sitter";
+    const auto body =
+        h.w.Obj(kHome + "Sofa/SeatLeft/Girl1/Body").GetComponent<Image>()->WorldCorners();
+    const auto cover = front.gameObject().GetComponent<Image>()->WorldCorners();
+    const float hem = std::min(body[0].y, body[2].y);
+    const float coverTop = cover[0].y + (cover[2].y - cover[0].y) * (370 - 212) / 370.0f;
+    EXPECT_LT(hem, coverTop) << "the hem is behind the cushions' front";
+    const float feet = h.w.Obj(kHome + "Sofa/SeatLeft/Girl1/LegLeft/KneeLeft/LowerLegLeft")
+                           .GetComponent<Image>()
+                           ->WorldCorners()[0]
+                           .y;
+    EXPECT_GT(feet, cover[0].y + (cover[2].y - cover[0].y) * (370 - 314) / 370.0f)
+        << "her feet do not hang out under the sofa";
+}
+
+// Grapes dropped into the burning fire hop out onto the floor beside the fireplace; with the fire
+// out, the hearth is floor like any other.
+TEST(HouseScene, WhatIsDroppedInTheBurningFireHopsOutBesideIt) {
+    for (bool burning : {true, false}) {
+        SCOPED_TRACE(burning ? "burning" : "out");
+        House h;
+        if (burning) h.Tap("Fireplace");
+        GameObject& grapes = h.w.Obj(kHome + "Fridge/FridgeSpot2R/Grapes");
+        const Transform& hearth = h.w.Obj(kHome + "Fireplace/Hearth").transform();
+        h.Drag(grapes, hearth.position().xy() + Vec2{0.3f, 0.5f});
+        h.w.Seconds(2.5f);
+        const Vec2 at = hearth.InverseTransformPoint(grapes.transform().position().xy());
+        const bool inFire = std::abs(at.x) < hearth.sizeDelta().x / 2;
+        EXPECT_EQ(inFire, !burning);
+        EXPECT_TRUE(grapes.GetComponent<GroundDetect>()->isGrounded);
+        EXPECT_NEAR(at.y, 0, hearth.sizeDelta().y / 2) << "on the floor";
+        EXPECT_EQ(h.w.Errors(), 0);
+    }
 }
