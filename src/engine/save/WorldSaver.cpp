@@ -2,6 +2,7 @@
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/World.h"
+#include "engine/save/PlaceSettler.h"
 
 namespace clover {
 
@@ -104,8 +105,13 @@ void WorldSaver::OnSceneLoaded() {
                        report.dropped);
 }
 
-void WorldSaver::OnSceneUnloading() {
+void WorldSaver::OnSceneLeaving() {
+    if (!save_.active()) return;
+    PlaceSettler::Settle(world_);
     CollectAndQueue();
+}
+
+void WorldSaver::OnSceneUnloading() {
     save_.Clear();
 }
 

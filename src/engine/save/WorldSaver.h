@@ -2,8 +2,10 @@
 // Keeps every place as the child left it. When a place's scene has been built (before its first
 // frame) its save is put back; while it is played, what differs from the scene data is collected
 // on the frame at most once a second and, when it changed, written by a writer thread, so a frame
-// never waits for the disk; on leaving the place and when the world ends it is collected and
-// written once more. A damaged save is set aside with one error line and the place starts fresh.
+// never waits for the disk; on leaving the place and when the world ends its running actions are
+// settled (PlaceSettler) and it is collected and written once more, so that leaving at any moment
+// keeps what staying until things settled would have kept. A damaged save is set aside with one
+// error line and the place starts fresh.
 //
 // Which scenes are places, and which objects keep their place, the game decides (PlaceSavePolicy
 // and `isPlace`); the rest is the same for every place.
@@ -43,6 +45,7 @@ class WorldSaver : public Service {
     bool StartAfresh();
 
     void OnSceneLoaded() override;
+    void OnSceneLeaving() override;
     void OnSceneUnloading() override;
     void OnPhase(FramePhase phase) override;
 
