@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,8 +40,12 @@ class WorldSaver : public Service {
 
     // Where saves go (nullptr: nowhere, nothing is kept).
     void SetStorage(std::unique_ptr<SaveStorage> storage);
-    // Collects the place now and waits until every queued save is written.
-    void Flush();
+    // Collects the place now and waits until every queued save is written. False when the last
+    // save of some place could not be written (each failure is an error line).
+    [[nodiscard]] bool Flush();
+    // The game closes: the place is settled, collected and written, and this waits for the disk.
+    // False as Flush.
+    [[nodiscard]] bool Finish();
     // Forgets every place ("start afresh"); a place being played starts its save again from now.
     bool StartAfresh();
 
@@ -73,6 +78,7 @@ class WorldSaver : public Service {
     bool writing_ = false;
     bool stop_ = false;
     std::vector<std::string> errors_;
+    std::set<std::string> unsaved_;  // places whose last write failed
     std::thread writer_;
 };
 
