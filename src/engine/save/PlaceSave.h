@@ -92,6 +92,8 @@ class PlaceSave {
     Json CaptureMade(World& world, const GameObject& o) const;
     void ApplyFields(World& world, GameObject& o, const Json& components, LoadContext& ctx) const;
     std::string BaselinePathOf(const GameObject* o) const;
+    // The entry of `path` in `before` puts it under an object of the scene data that is gone now.
+    bool RestedOnSomethingGone(const Json* before, const std::string& path) const;
     GameObject* ObjectAt(const std::string& path) const;
 
     PlaceSavePolicy policy_;
