@@ -247,26 +247,36 @@ void BarnIndoor::GenerateSheepHair() {
 }
 
 void BarnIndoor::RegrowWool() {
-    StartRoutine(GrowWoolBack());
-}
-
-Routine BarnIndoor::GrowWoolBack() {
-    co_await WaitSeconds{kWoolWait};
     Tweens* tweens = world().GetService<Tweens>();
-    if (!tweens) co_return;
-    if (Image* second = sheepHair2.Get()) {
-        second->transform().SetLocalScale(Vec3{0, 0, 0});
-        tweens->Scale(second->transform(), Vec3{1, 1, 1}, kWoolGrowth);
+    if (tweens) {
+        Ref<BarnIndoor> self(this);
+        // The place keeps the sheep shorn and starts her regrowth again when the child comes
+        // back: leaving does not grow it at once. The wait is found by a key of its own, not by
+        // this transform, so the shower switch, which kills the wheel's turn, leaves it alone.
+        tweens->MoveLocalX(transform(), 0.0f, 1.0f)
+            .SetDelay(10.0f)
+            .SetKey(this)
+            .LastsAcrossVisits()
+            .OnComplete([self] {
+                BarnIndoor* barn = self.Get();
+                Tweens* tw = barn ? barn->world().GetService<Tweens>() : nullptr;
+                if (!tw) return;
+                if (Image* second = barn->sheepHair2.Get()) {
+                    second->transform().SetLocalScale(Vec3{0, 0, 0});
+                    tw->Scale(second->transform(), Vec3{1, 1, 1}, 5.0f).LastsAcrossVisits();
+                }
+                GameObject* wool = barn->sheepHair.Get();
+                if (!wool) return;
+                tw->Scale(wool->transform(), Vec3{1, 1, 1}, 5.0f)
+                    .LastsAcrossVisits()
+                    .OnComplete([self] {
+                        BarnIndoor* b = self.Get();
+                        if (!b) return;
+                        b->generateSheepHair = false;
+                        if (Image* second = b->sheepHair2.Get()) second->SetEnabled(true);
+                    });
+            });
     }
-    GameObject* wool = sheepHair.Get();
-    if (!wool) co_return;
-    Ref<BarnIndoor> self(this);
-    tweens->Scale(wool->transform(), Vec3{1, 1, 1}, kWoolGrowth).OnComplete([self] {
-        BarnIndoor* b = self.Get();
-        if (!b) return;
-        b->generateSheepHair = false;
-        if (Image* second = b->sheepHair2.Get()) second->SetEnabled(true);
-    });
 }
 
 void BarnIndoor::StartEggFetching() {

@@ -12,9 +12,9 @@
 //   here when the wool has grown back.
 // It sits on the same object as the scene's DragAndDropBrimlo and takes its ItemParent from there.
 //
-// The wheel's 2 s turn is a tween of this object's own transform, which the shower switch kills
-// and starts again. The wool's 11 s pause is a timed routine of its own, so a shower in the middle
-// of it leaves the regrowth alone.
+// Both waits (the wheel's 2 s turn, the wool's 11 s pause) are tweens of this object's own
+// transform. The shower switch kills the wheel's and starts it again; the wool's is found by a key
+// of its own, so a shower in the middle of it leaves the regrowth alone.
 
 #include <vector>
 
@@ -84,15 +84,12 @@ class BarnIndoor : public Component {
     float rotateSpeedNow() const { return rotateSpeed; }
     bool showerOn() const { return showerController; }
 
-    static constexpr float kWoolWait = 11.0f;       // seconds from the shearing to the wool growing
-    static constexpr float kWoolGrowth = 5.0f;      // seconds to grow back to full
     static constexpr float kChickSpacing = 140.0f;  // local units between two waiting chicks
     static constexpr int kChickPlaces = 7;
 
   private:
     // The shorn sheep's wait and the wool growing back.
     void RegrowWool();
-    Routine GrowWoolBack();
     // Local x under `chickBtnPos` for the next chick.
     float FreeChickPlace() const;
 

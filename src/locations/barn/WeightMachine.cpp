@@ -40,10 +40,14 @@ void WeightMachine::OnTriggerStay2D(Collider2D& other) {
         body->SetVelocity({0, 0});
     }
     if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->isGrounded = true;
-    // It sits down on the plate: the bottom of its picture on the top of the machine's.
-    const float lift = item.transform().position().y - Bounds(item.transform()).min.y;
-    if (Tweens* tweens = w.GetService<Tweens>())
-        tweens->MoveY(item.transform(), Bounds(transform()).max.y + lift, kSettleTime);
+    // It sits down on the plate: the bottom of its picture on the top of the machine's. A seat
+    // under way, or an item already at that height, is left alone: restarted on every step the
+    // item would never come to rest, and a place keeps no item in motion.
+    Transform& t = item.transform();
+    const float y = Bounds(transform()).max.y + (t.position().y - Bounds(t).min.y);
+    if (Tweens* tweens = w.GetService<Tweens>();
+        tweens && !tweens->IsTweening(t) && std::abs(t.position().y - y) > 1e-3f)
+        tweens->MoveY(t, y, kSettleTime);
 }
 
 UiRect WeightMachine::Bounds(const Transform& t) {
