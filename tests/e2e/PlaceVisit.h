@@ -18,6 +18,7 @@
 #include "engine/save/MemorySaveStorage.h"
 #include "engine/save/WorldSaver.h"
 #include "game/PlaceKeeping.h"
+#include "shell/LoadingScene.h"
 
 namespace clover::test {
 
@@ -92,12 +93,14 @@ class PlaceVisit {
         Drag(PointOf(item), PointOf(onto));
     }
 
-    // A ride to the bus stop and back.
+    // A ride to the bus stop and back, through the loading screen both ways as the travel
+    // buttons go (it stops the loops of the place left).
     void LeaveAndComeBack() {
         pointer().Release();
-        Enter("busstop");
+        const int place = world().buildIndex();
+        Travel(2);
         Frames(3);
-        Enter(scene_);
+        Travel(place);
     }
     // The game closed now (the world ends) and started again with the same saves.
     void Restart() {
@@ -120,6 +123,14 @@ class PlaceVisit {
         Frames(2);
     }
     ScriptedPointer& pointer() { return *pointer_; }
+    // As a travel button does: the loading screen, which opens the place at `buildIndex`.
+    void Travel(int buildIndex) {
+        LoadingScene::sceneInd(world()) = buildIndex;
+        world().RequestScene(LoadingScene::kBuildIndex);
+        for (int i = 0; i < 600 && world().buildIndex() != buildIndex; ++i) Frames(1);
+        ASSERT_EQ(world().buildIndex(), buildIndex) << "the loading screen did not open it";
+        Frames(2);
+    }
 
     std::string scene_;
     std::shared_ptr<MemorySaveStorage> saves_;
