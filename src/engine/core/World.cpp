@@ -141,6 +141,7 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 void World::OnParentChanged(GameObject& object) {
+    ++parentChanges_;
     OnActiveChanged(object);
 }
 

@@ -125,6 +125,8 @@ class World {
     // Changes whenever an object may have become active or inactive in the hierarchy, or is
     // marked for destruction.
     uint32_t liveVersion() const { return liveVersion_; }
+    // Changes whenever any object gets a new parent.
+    uint64_t parentChanges() const { return parentChanges_; }
     // Every live component in creation order (the update order).
     template <class F>
     void ForEachComponent(F&& f) const {
@@ -205,6 +207,7 @@ class World {
     size_t nullComponents_ = 0;
     uint32_t componentsVersion_ = 1;
     uint32_t liveVersion_ = 1;
+    uint64_t parentChanges_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
