@@ -88,34 +88,41 @@ TEST(Box, AFullBoxAndATakenSlotRefuseTheItem) {
 }
 
 TEST(ReturnSpot, ItsItemSnapsBackAndTheSpotClosesWhileItHoldsIt) {
-    const std::string hook =
-        R"({"name": "Hook", "tag": "PickingSpot", "position": [300, 100], "components": [
-        {"type": "BoxCollider2D", "size": [200, 200], "isTrigger": true},
-        {"type": "BackToMyPosition", "myObject": "Canvas/Hook/Hammer"}], "children": [)" +
-        FarmItem("Hammer", 10, -40) + "]}";
-    ItemFixture f(FarmScene(FarmItem("Ball", -500, -300), hook));
-    auto& spot = *f.Obj("Canvas/Hook").GetComponent<BackToMyPosition>();
-    Collider2D& spotCollider = *f.Obj("Canvas/Hook").GetComponent<Collider2D>();
-    EXPECT_TRUE(spot.hasChild);
-    EXPECT_FALSE(spotCollider.enabled()) << "holds its item: closed";
+    // A spot counts only the items it holds: its own picture (the hook, the peg) is no item.
+    for (const std::string& picture :
+         {std::string(),
+          std::string(R"({"name": "HookPicture", "components": [{"type": "Image"}]},)")}) {
+        SCOPED_TRACE(picture.empty() ? "a bare spot" : "a spot with its picture");
+        const std::string hook =
+            R"({"name": "Hook", "tag": "PickingSpot", "position": [300, 100], "components": [
+            {"type": "BoxCollider2D", "size": [200, 200], "isTrigger": true},
+            {"type": "BackToMyPosition", "myObject": "Canvas/Hook/Hammer"}], "children": [)" +
+            picture + FarmItem("Hammer", 10, -40) + "]}";
+        ItemFixture f(FarmScene(FarmItem("Ball", -500, -300), hook));
+        auto& spot = *f.Obj("Canvas/Hook").GetComponent<BackToMyPosition>();
+        Collider2D& spotCollider = *f.Obj("Canvas/Hook").GetComponent<Collider2D>();
+        EXPECT_TRUE(spot.hasChild);
+        EXPECT_FALSE(spotCollider.enabled()) << "holds its item: closed";
 
-    f.Drag("Canvas/Items/Ball", {3, 1});  // the spot holds its item: nothing happens
-    f.w.Seconds(1.0f);
-    EXPECT_EQ(f.w->Find("Canvas/Hook/Ball"), nullptr);
+        f.Drag("Canvas/Items/Ball", {3, 1});  // the spot holds its item: nothing happens
+        f.w.Seconds(1.0f);
+        EXPECT_EQ(f.w->Find("Canvas/Hook/Ball"), nullptr);
 
-    f.Drag("Canvas/Hook/Hammer", {-4, -3});
-    EXPECT_TRUE(spotCollider.enabled()) << "open again once empty";
-    f.w.Seconds(1.0f);
-    f.Drag("Canvas/Items/Hammer", {3.6f, 1.5f});
-    f.w.Frames(3);
-    GameObject& hammer = f.Obj("Canvas/Hook/Hammer");
-    EXPECT_FLOAT_EQ(hammer.transform().localPosition().x, 10);
-    EXPECT_FLOAT_EQ(hammer.transform().localPosition().y, -40);
-    EXPECT_FALSE(spotCollider.enabled());
-    f.w.Seconds(2.0f);
-    EXPECT_FLOAT_EQ(hammer.transform().localPosition().y, -40) << "it stays on its hook";
+        f.Drag("Canvas/Hook/Hammer", {-4, -3});
+        EXPECT_FALSE(spot.hasChild);
+        EXPECT_TRUE(spotCollider.enabled()) << "open again once empty";
+        f.w.Seconds(1.0f);
+        f.Drag("Canvas/Items/Hammer", {3.6f, 1.5f});
+        f.w.Frames(3);
+        GameObject& hammer = f.Obj("Canvas/Hook/Hammer");
+        EXPECT_FLOAT_EQ(hammer.transform().localPosition().x, 10);
+        EXPECT_FLOAT_EQ(hammer.transform().localPosition().y, -40);
+        EXPECT_FALSE(spotCollider.enabled());
+        f.w.Seconds(2.0f);
+        EXPECT_FLOAT_EQ(hammer.transform().localPosition().y, -40) << "it stays on its hook";
 
-    f.Drag("Canvas/Items/Ball", {3, 1});  // someone else's spot
-    f.w.Seconds(1.0f);
-    EXPECT_EQ(f.w->Find("Canvas/Hook/Ball"), nullptr);
+        f.Drag("Canvas/Items/Ball", {3, 1});  // someone else's spot
+        f.w.Seconds(1.0f);
+        EXPECT_EQ(f.w->Find("Canvas/Hook/Ball"), nullptr);
+    }
 }
