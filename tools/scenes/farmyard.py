@@ -157,7 +157,9 @@ TAP = [-1330, -40]
 yard.append(deco("TapPost", "YardTap", TAP))
 SPOUT = [TAP[0] - 70, TAP[1] + 118]
 yard.append(tappable("TapHead", "TapHead", [TAP[0] + 10, TAP[1] + 165], YARD, "TapClicked", wobble=True))
-yard.append(ps("TapWater", [SPOUT[0], SPOUT[1] - 30], sprite="WaterDrop", rateOverTime=40, startLifetime=0.55, startSpeed=80,
+# The drops live just long enough to fall onto the stone slab, whose picture (drawn over the water)
+# hides where they end; with the can in its spot they fall behind the can.
+yard.append(ps("TapWater", [SPOUT[0], SPOUT[1] - 30], sprite="WaterDrop", rateOverTime=40, startLifetime=0.68, startSpeed=80,
                direction=270, spreadAngle=8, gravity=[0, -1400], startSize=26, endSize=20, startColor=[1, 1, 1, 0.95],
                endColor=[1, 1, 1, 0.6]))
 yard.append(deco("StoneSlab", "StoneSlab", [SPOUT[0], -345]))
