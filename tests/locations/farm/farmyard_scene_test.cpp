@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/ui/Image.h"
+#include "items/DragAndDropBrimlo.h"
 #include "locations/farm/FarmingView.h"
 
 using namespace clover;
@@ -31,6 +32,30 @@ struct Yard {
     GameObject& Obj(const std::string& path) { return w.Obj(kYard + path); }
     Vec2 WorldOf(const std::string& path) { return Obj(path).transform().position().xy(); }
     FarmingView& farm() { return *w->FindObjectOfType<FarmingView>(); }
+    DragAndDropBrimlo& drag() { return *w->FindObjectOfType<DragAndDropBrimlo>(); }
+    int Index(const std::string& path) { return Obj(path).transform().GetSiblingIndex(); }
+    // Press on the object, glide to `to` (world units) and let go.
+    void Drag(const std::string& path, Vec2 to) {
+        Vec2 from = WorldOf(path);
+        pointer->Press(from);
+        w.Frames(2);
+        for (int i = 1; i <= 6; ++i) {
+            pointer->Move(Lerp(from, to, i / 6.0f));
+            w.Frames(1);
+        }
+        pointer->Release(to);
+        w.Frames(1);
+    }
+    // What a press at `at` picks up (it is let go again where it is).
+    std::string PickedAt(Vec2 at) {
+        pointer->Press(at);
+        w.Frames(2);
+        const GameObject* picked = drag().draggedObject.Get();
+        const std::string name = picked ? picked->name() : "nothing";
+        pointer->Release(at);
+        w.Frames(1);
+        return name;
+    }
     // The picture's box in world units.
     std::pair<Vec2, Vec2> Box(const std::string& path) {
         Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
@@ -57,4 +82,30 @@ TEST(FarmyardScene, TheTapsWaterFallsAllTheWayToTheStone) {
     }
     EXPECT_LT(lowest, stoneHigh.y) << "the drops reach the stone, not vanish above it";
     EXPECT_GT(lowest, stoneLow.y) << "and end behind it, not below it";
+}
+
+// A bed being sown draws above the other beds, never above the free items in front of it: they
+// stay in sight and in reach, and so does the bag once it has poured.
+TEST(FarmyardScene, ABedBeingSownStaysBehindTheItemsInFrontOfIt) {
+    Yard y;
+    const Vec2 bed = y.WorldOf("PlantBed1");
+    const float bandTop = y.WorldOf("UpperRight").y;
+    y.Drag("Items/Basket", {bed.x - 0.5f, bandTop - 0.1f});  // resting just in front of the bed
+    y.w.Seconds(1.0f);
+    const Vec2 basketTop = {y.WorldOf("Items/Basket").x, bandTop + 0.35f};  // over the bed too
+    ASSERT_EQ(y.PickedAt(basketTop), "Basket");
+    y.w.Seconds(1.0f);
+
+    y.Drag("Items/SeedBagTomato", bed + Vec2{0, 0.5f});
+    y.w.Seconds(1.0f);
+    ASSERT_NE(y.w->Find((kYard + "PlantBed1/SeedBagTomato").c_str()), nullptr) << "it pours";
+    EXPECT_LT(y.Index("PlantBed1"), y.Index("Items")) << "drawn beneath the free items";
+    for (const char* other : {"PlantBed2", "PlantBed3", "PlantBed4"})
+        EXPECT_GT(y.Index("PlantBed1"), y.Index(other)) << "drawn above " << other;
+
+    y.w.Seconds(3.6f);  // the pour is over: the bag hangs back over the bed for a moment
+    ASSERT_NE(y.w->Find((kYard + "Items/SeedBagTomato").c_str()), nullptr);
+    EXPECT_EQ(y.PickedAt(y.WorldOf("Items/SeedBagTomato")), "SeedBagTomato");
+    y.w.Seconds(2.0f);
+    EXPECT_EQ(y.PickedAt(basketTop), "Basket") << "the open bed does not take the touch";
 }
