@@ -8,11 +8,14 @@ using namespace clover;
 using namespace clover::test;
 
 namespace {
-// A crate at canvas (0, 0) with three slots (x -100, 0, 100) marked beside it, holding `inside`.
-std::string Crate(const std::string& inside) {
-    return R"({"name": "Slots", "position": [0, 0], "children": [{"name": "S0", "position": [-100, 0]},
+// A crate at canvas (0, y) with three slots (x -100, 0, 100) marked beside it, holding `inside`.
+std::string Crate(const std::string& inside, int y = 0) {
+    const std::string at = "[0, " + std::to_string(y) + "]";
+    return R"({"name": "Slots", "position": )" + at +
+           R"(, "children": [{"name": "S0", "position": [-100, 0]},
                   {"name": "S1", "position": [0, 0]}, {"name": "S2", "position": [100, 0]}]},
-              {"name": "Crate", "tag": "PickingSpot", "position": [0, 0], "components": [
+              {"name": "Crate", "tag": "PickingSpot", "position": )" +
+           at + R"(, "components": [
                   {"type": "BoxCollider2D", "size": [360, 160], "isTrigger": true},
                   {"type": "BoxCollisionHandler", "itemPosReference": "Canvas/Slots"}], "children": [)" +
            inside + "]}";
@@ -58,6 +61,21 @@ TEST(Box, AnItemOfTheBoxSlidesIntoItsSlotInSlotOrder) {
     f.w.Seconds(1.0f);
     EXPECT_EQ(f.w->Find("Canvas/Crate/Ball"), nullptr);
     EXPECT_LT(f.WorldOf("Canvas/Items/Ball").y, -2.0f) << "it falls through";
+}
+
+TEST(Box, AnItemLetGoOnThePartOfTheBoxInTheGroundBandGoesInToo) {
+    // The crate stands on the band (canvas -400 to -200): its lower half reaches into it, where a
+    // let-go item comes to rest at once.
+    ItemFixture f(
+        FarmScene("", Crate(FarmItem("Crop0", -100, 0) + "," + FarmItem("Crop1", 0, 0), -250)));
+    f.Drag("Canvas/Crate/Crop1", {5, -3});
+    f.w.Seconds(1.0f);
+    f.Drag("Canvas/Items/Crop1", {0.3f, -2.9f});
+    f.w.Seconds(0.5f);
+    ASSERT_NE(f.w->Find("Canvas/Crate/Crop1"), nullptr) << "taken, though it rested on the band";
+    EXPECT_NEAR(f.Obj("Canvas/Crate/Crop1").transform().localPosition().x, 0, 0.5);
+    f.w.Seconds(1.0f);
+    EXPECT_EQ(f.ChildNames("Canvas/Crate"), "Crop0,Crop1") << "and it stays there";
 }
 
 TEST(Box, AFullBoxAndATakenSlotRefuseTheItem) {

@@ -109,3 +109,28 @@ TEST(FarmyardScene, ABedBeingSownStaysBehindTheItemsInFrontOfIt) {
     y.w.Seconds(2.0f);
     EXPECT_EQ(y.PickedAt(basketTop), "Basket") << "the open bed does not take the touch";
 }
+
+// The crate's lower half lies on the grass band where let-go items come to rest at once: a crop
+// let go there still goes into its own slot.
+TEST(FarmyardScene, EveryCropLetGoOverTheCrateGoesIntoItsSlot) {
+    struct Case {
+        const char* crop;
+        float dy;  // where it is let go, world units above the crate's centre
+    } cases[] = {{"Crop0", 0.6f}, {"Crop1", -0.4f}, {"Crop2", 0.2f}, {"Crop3", -0.7f}};
+    Yard y;
+    const Vec2 crate = y.WorldOf("Crate");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crop);
+        const std::string crop = c.crop;
+        const Vec3 slot = y.Obj("Crate/" + crop).transform().localPosition();
+        y.Drag("Crate/" + crop, crate + Vec2{7.3f, -0.8f});  // onto the grass
+        y.w.Seconds(1.0f);
+        y.Drag("Items/" + crop, crate + Vec2{slot.x / 100, c.dy});
+        y.w.Seconds(1.0f);
+        ASSERT_NE(y.w->Find((kYard + "Crate/" + crop).c_str()), nullptr) << "refused";
+        const Vec3 at = y.Obj("Crate/" + crop).transform().localPosition();
+        EXPECT_NEAR(at.x, slot.x, 0.5f);
+        EXPECT_NEAR(at.y, slot.y, 0.5f);
+    }
+    EXPECT_EQ(y.w.Errors(), 0);
+}
