@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "TestWorld.h"
 #include "engine/anim/ParticleSystem.h"
@@ -12,6 +13,9 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "locations/farm/FarmingView.h"
+#include "locations/farm/PlantManager.h"
+#include "locations/town/MoveLeftRight.h"
+#include "widgets/MyButton.h"
 
 using namespace clover;
 using namespace clover::test;
@@ -133,4 +137,87 @@ TEST(FarmyardScene, EveryCropLetGoOverTheCrateGoesIntoItsSlot) {
         EXPECT_NEAR(at.y, slot.y, 0.5f);
     }
     EXPECT_EQ(y.w.Errors(), 0);
+}
+
+namespace {
+struct Box {
+    Vec2 lo, hi;
+    bool Overlaps(const Box& o) const {
+        constexpr float slack = 0.01f;
+        return lo.x < o.hi.x - slack && o.lo.x < hi.x - slack && lo.y < o.hi.y - slack &&
+               o.lo.y < hi.y - slack;
+    }
+};
+struct Picture {
+    std::string path;
+    Box box;
+};
+Box BoxOf(const Image& image) {
+    Box b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (Vec2 c : image.WorldCorners()) {
+        b.lo = {std::min(b.lo.x, c.x), std::min(b.lo.y, c.y)};
+        b.hi = {std::max(b.hi.x, c.x), std::max(b.hi.y, c.y)};
+    }
+    return b;
+}
+}  // namespace
+
+// Parked, the tractor covers no bed and no control; stopped anywhere on its way (facing either
+// way, with any of its parts fitted) it covers no other control, so a tap meant for the lamp's
+// switch or the scarecrow never starts it, and nothing of it hides them.
+TEST(FarmyardScene, TheTractorParksClearOfTheBedsAndStopsClearOfTheControls) {
+    Yard y;
+    GameObject& tractor = y.Obj("Tractor");
+    const MoveLeftRight& drive = *tractor.GetComponent<MoveLeftRight>();
+    std::vector<Picture> controls, beds;
+    for (MyButton* b : y.w->FindObjectsOfType<MyButton>()) {
+        const Image* image = b->GetComponent<Image>();
+        if (image && !b->transform().IsChildOf(tractor.transform()))
+            controls.push_back({y.w->PathOf(&b->gameObject()), BoxOf(*image)});
+    }
+    for (PlantManager* bed : y.w->FindObjectsOfType<PlantManager>())
+        beds.push_back({y.w->PathOf(&bed->gameObject()), BoxOf(*bed->GetComponent<Image>())});
+    ASSERT_GE(controls.size(), 6u);
+    ASSERT_EQ(beds.size(), 4u);
+    const char* parts[] = {"Plough", "Trailer", "Sprayer"};
+    // What of the tractor shows with `part` fitted.
+    auto pieces = [&](const char* part) {
+        std::vector<Picture> out;
+        for (std::string piece : {"Body", "Horn", part})
+            out.push_back({piece, BoxOf(*y.Obj("Tractor/" + piece).GetComponent<Image>())});
+        return out;
+    };
+    auto fit = [&](const char* part) {
+        for (const char* p : parts) y.Obj(std::string("Tractor/") + p).SetActive(p == part);
+    };
+
+    for (const char* part : parts) {
+        fit(part);
+        for (const Picture& piece : pieces(part)) {
+            for (const Picture& bed : beds)
+                EXPECT_FALSE(piece.box.Overlaps(bed.box))
+                    << "parked, " << piece.path << " covers " << bed.path;
+            for (const Picture& c : controls)
+                EXPECT_FALSE(piece.box.Overlaps(c.box))
+                    << "parked, " << piece.path << " covers " << c.path;
+        }
+    }
+
+    Transform& t = tractor.transform();
+    const Vec3 scale = t.localScale();
+    // A frame's travel past either bound before it turns.
+    const float step = drive.MovingSpeed / 60;
+    for (const char* part : parts) {
+        fit(part);
+        for (float facing : {1.0f, -1.0f})
+            for (float x = drive.Left_X_Pos - step; x <= drive.Right_X_Pos + step; x += 10) {
+                t.SetLocalPosition(Vec3{x, t.localPosition().y, t.localPosition().z});
+                t.SetLocalScale(Vec3{facing * std::abs(scale.x), scale.y, scale.z});
+                for (const Picture& piece : pieces(part))
+                    for (const Picture& c : controls)
+                        EXPECT_FALSE(piece.box.Overlaps(c.box))
+                            << piece.path << " (" << part << ") covers " << c.path << " at x " << x
+                            << (facing > 0 ? " facing left" : " facing right");
+            }
+    }
 }
