@@ -206,9 +206,12 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
             if (Image* first = t.GetChild(0)->gameObject().GetComponent<Image>())
                 first->SetEnabled(true);
     }
+    // Only the bottle taken off the press's plate frees the press; another bottle picked up
+    // elsewhere leaves it as it is.
     if (item.name() == "EmptyBottleForMilk")
         if (BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>())
-            barn->isBottleAvailable = false;
+            if (barn->bottlePosition && draggedObjectParentReferance == barn->bottlePosition)
+                barn->isBottleAvailable = false;
     PlaySound();
     recenetDropObject.Reset();
 }

@@ -221,8 +221,7 @@ void GroundDetect::KeepResting() {
         stillKnown_ = true;
         stillAt_ = b->motionVersion();
     }
-    if (!limits_) limits_ = Ref<GroundLimits>(world().FindObjectOfType<GroundLimits>());
-    GroundLimits* limits = limits_.Get();
+    const GroundLimits* limits = world().FindObjectOfType<GroundLimits>();
     if (!limits || !limits->lowerLeft) return;
     // Above the floor when last looked at, and neither it nor the floor has moved since.
     const Transform& floor = limits->lowerLeft->transform();

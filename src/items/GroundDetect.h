@@ -103,7 +103,6 @@ class GroundDetect : public Component {
     static constexpr float kStuckTime = 0.2f;    // seconds stopped in the air before slipping
     float stuckSeconds_ = 0;
 
-    Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     // body() and collider() as last looked up, good while no component anywhere comes or goes.
     mutable Body2D* body_ = nullptr;
     mutable Collider2D* collider_ = nullptr;
