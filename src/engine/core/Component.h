@@ -13,6 +13,7 @@ namespace clover {
 
 class Collider2D;
 class World;
+struct ComponentBucket;
 struct TypeInfo;
 
 class Component : public Entity {
@@ -52,12 +53,22 @@ class Component : public Entity {
     // A press on this object's collider.
     virtual void OnMouseDown() {}
 
+    // The place is being left (or the game closed) and is about to be collected for the last time:
+    // finish at once whatever the component has under way that a routine, a delayed call or its
+    // Update would have finished, as if the child had waited (a button or collider switched off
+    // for a moment is switched on again, a machine's work is done). Its routines and delayed calls
+    // go with the scene; the place's tweens are completed by the settler around this call.
+    virtual void Settle() {}
+
     // Delayed calls of this component's described operations, in scaled seconds.
     void Invoke(std::string_view operation, float delay);
     void InvokeRepeating(std::string_view operation, float delay, float interval);
     void CancelInvoke(std::string_view operation);
     void CancelInvoke();
     bool IsInvoking(std::string_view operation) const;
+    // A delayed call of `operation` still waiting happens now, once (for Settle); false if none
+    // was waiting.
+    bool InvokeNow(std::string_view operation);
 
     // Timed routines owned by this component: stopped with it, never resumed once it is disabled,
     // deactivated or destroyed.
@@ -83,6 +94,8 @@ class Component : public Entity {
     bool destroyPending_ = false;
     size_t updateIndex_ = 0;   // position in the world's component list
     size_t updaterIndex_ = 0;  // position in the world's update list (types with an Update)
+    ComponentBucket* bucket_ = nullptr;  // the world's list of the components of this type
+    size_t bucketIndex_ = 0;             // position in it
 };
 
 }  // namespace clover
