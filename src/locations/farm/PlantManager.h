@@ -49,6 +49,7 @@ class PlantManager : public Component {
     void Reopen();
     // A plant grown on an earlier visit gives way to the seed just sown.
     void SowAnew();
+    void DrawAboveTheOtherBeds();
     void FadeMiti(float alpha, float duration, float delay = 0);
     const SpriteRef* FlowerFor(int seedIndex) const;
 };
