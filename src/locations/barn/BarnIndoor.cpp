@@ -340,6 +340,10 @@ void BarnIndoor::FinishHatching(GameObject& egg) {
     w.Destroy(egg);
 }
 
+void BarnIndoor::ItemPickedUp(GameObject& item) {
+    if (item.name() == "EmptyBottleForMilk") isBottleAvailable = false;
+}
+
 void BarnIndoor::TakePackedItem(GameObject& item) {
     packed_.push_back({item.ref(), world().time().time() + packedItemReturn});
     if (ShelfColliderController* machine = packingMachine.Get()) machine->PackingMachineWorking();
