@@ -180,7 +180,7 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
                 first->SetEnabled(true);
     }
     for (PickUpWatcher* place : world().FindObjectsOfType<PickUpWatcher>())
-        place->ItemPickedUp(item);
+        place->ItemPickedUp(*this, item);
     PlaySound();
     recenetDropObject.Reset();
 }

@@ -5,12 +5,14 @@
 
 namespace clover {
 
+class DragAndDropBrimlo;
 class GameObject;
 
 class PickUpWatcher {
   public:
     virtual ~PickUpWatcher() = default;
-    virtual void ItemPickedUp(GameObject& item) = 0;
+    // `drag.draggedObjectParentReferance` is where the item was taken from.
+    virtual void ItemPickedUp(DragAndDropBrimlo& drag, GameObject& item) = 0;
 };
 
 }  // namespace clover
