@@ -31,6 +31,8 @@ class WaterCanController : public Component, public CarryReaction, public DropRe
     // A can restored from an earlier visit shows the water it had.
     void Start() override;
     void Update() override;
+    // The kept level follows the picture's, which a settled pour or refill has just moved.
+    void Settle() override;
 
     void RefillCan();
     // The level stays where it is.
