@@ -1,8 +1,9 @@
 #include "app/App.h"
 
 #include <fmt/format.h>
-#include <chrono>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,6 +15,7 @@
 #include "app/Session.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/save/WorldSaver.h"
 #include "platform/render/Renderer.h"
 #include "platform/sdl/DesktopRuntime.h"
 
@@ -45,6 +47,9 @@ int Fail(int code, const std::string& message) {
 
 int RunProgram(const std::vector<std::string>& args) {
     const auto launched = std::chrono::steady_clock::now();
+    // A file grown past the size limit of the shell (ulimit -f) is a failed write that the game
+    // reports, not the end of the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options opt;
     CommandLineResult parsed = ParseCommandLine(args, opt);
     if (!parsed.run) {
@@ -149,6 +154,10 @@ int RunProgram(const std::vector<std::string>& args) {
     if (!opt.screenshot.empty() && !session.Screenshot(opt.screenshot, error))
         code = Fail(1, error);
     if (!opt.dump.empty() && !session.Dump(opt.dump, error)) code = Fail(1, error);
+    // The game closes: the place is written now, so a save that fails is the run's failure, in a
+    // window as headless (the error lines name the place and the reason).
+    if (WorldSaver* saver = world->GetService<WorldSaver>(); saver && !saver->Finish() && code == 0)
+        code = Fail(1, "clover-farm: what the child made could not be saved");
     if (demo && code == 0)
         fmt::print("Clover Farm demo: done; screenshots in {}/\n", settings.outputFolder.string());
     return code;

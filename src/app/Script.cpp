@@ -1,11 +1,16 @@
 #include "app/Script.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace clover {
@@ -68,6 +73,11 @@ bool WholeNumber(const Token& t, int& v) {
 
 using Kind = ScriptCommand::Kind;
 
+// The words of a line as they may appear in a message: a file given as a script may be anything.
+std::string Shown(const Token& t) {
+    return Script::Shown(t.text);
+}
+
 // Fills `c` from the words after the command name; false with a message.
 bool ParseArguments(const std::string& name, const std::vector<Token>& a, ScriptCommand& c,
                     std::string& error) {
@@ -88,8 +98,8 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
         if (!arity(1, "frames N")) return false;
         c.kind = Kind::Frames;
         if (!WholeNumber(a[0], c.count) || c.count < 0 || c.count > Script::kMaxFrames) {
-            error = fmt::format("frames needs a whole number of frames, 0 to {}, got \"{}\"",
-                                Script::kMaxFrames, a[0].text);
+            error = fmt::format("frames needs a whole number of frames, 0 to {}, got {}",
+                                Script::kMaxFrames, Shown(a[0]));
             return false;
         }
     } else if (name == "wait") {
@@ -97,7 +107,7 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
         c.kind = Kind::Wait;
         if (!Number(a[0], c.seconds, Script::kMaxWait) || c.seconds < 0) {
             error =
-                fmt::format("wait needs seconds, 0 to {}, got \"{}\"", Script::kMaxWait, a[0].text);
+                fmt::format("wait needs seconds, 0 to {}, got {}", Script::kMaxWait, Shown(a[0]));
             return false;
         }
     } else if (name == "press" || name == "move") {
@@ -136,7 +146,7 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
     } else if (name == "key") {
         if (a.size() != 1 || a[0].quoted || a[0].text != "back") {
             error = fmt::format("key knows only the back key: key back{}",
-                                a.size() == 1 ? fmt::format(" (got \"{}\")", a[0].text) : "");
+                                a.size() == 1 ? fmt::format(" (got {})", Shown(a[0])) : "");
             return false;
         }
         c.kind = Kind::KeyBack;
@@ -144,7 +154,7 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
         if (!arity(1, "scene INDEX")) return false;
         c.kind = Kind::Scene;
         if (!WholeNumber(a[0], c.count) || c.count < 0) {
-            error = fmt::format("scene needs a build index, 0 or more, got \"{}\"", a[0].text);
+            error = fmt::format("scene needs a build index, 0 or more, got {}", Shown(a[0]));
             return false;
         }
     } else if (name == "screenshot" || name == "dump") {
@@ -157,8 +167,8 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
             return false;
         }
         if (shot && !c.file.ends_with(".png")) {
-            error = fmt::format(
-                "screenshot writes PNG pictures: the file must end in .png, got \"{}\"", c.file);
+            error = fmt::format("screenshot writes PNG pictures: the file must end in .png, got {}",
+                                Shown(a[0]));
             return false;
         }
     } else if (name == "log") {
@@ -169,7 +179,19 @@ bool ParseArguments(const std::string& name, const std::vector<Token>& a, Script
         c.kind = Kind::Log;
         c.trace = a[0].text == "trace";
     } else {
-        error = fmt::format("unknown command \"{}\"", name);
+        // Only the word a command would be: the line may come from any file at all.
+        size_t letters = 0;
+        while (letters < name.size() && letters < 16 &&
+               std::isalpha(static_cast<unsigned char>(name[letters])))
+            ++letters;
+        if (letters == 0) {
+            error =
+                "no command at the start of the line (frames, wait, press, move, release, "
+                "drag, tap, key, scene, screenshot, dump, log)";
+            return false;
+        }
+        error = fmt::format("unknown command \"{}{}\"", name.substr(0, letters),
+                            letters < name.size() ? "..." : "");
         return false;
     }
     return true;
@@ -219,19 +241,51 @@ bool Script::Parse(const std::string& text, const std::string& fileName, Script&
 }
 
 bool Script::Load(const std::filesystem::path& file, Script& out, std::string& error) {
-    std::error_code ec;
-    std::ifstream in(file, std::ios::binary);
-    if (!std::filesystem::is_regular_file(file, ec) || !in) {
-        error = fmt::format("{}: cannot read the script", file.string());
+    // Opened without waiting, so a pipe with no writer cannot hold the run; then the open file
+    // itself is checked, whatever the name pointed to a moment before.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = fmt::format("{}: cannot read the script ({})", file.string(), std::strerror(errno));
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), out, error);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error =
+            fmt::format("{}: cannot read the script: not a regular file (a folder, pipe or device)",
+                        file.string());
+        return false;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error =
+                fmt::format("{}: cannot read the script ({})", file.string(), std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return Parse(text, file.string(), out, error);
 }
 
 std::string Script::At(const ScriptCommand& c, const std::string& message) const {
     return fmt::format("{}:{}: {}", file, c.line, message);
+}
+
+std::string Script::Shown(std::string_view text, size_t limit) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < limit; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out += c >= 0x20 && c < 0x7f && c != '"' && c != '\\' ? static_cast<char>(c) : '?';
+    }
+    if (text.size() > limit) out += "...";
+    return out + "\"";
 }
 
 }  // namespace clover

@@ -18,10 +18,13 @@
 //
 // A fault is "file:line: message"; the whole script is checked before anything runs. Numbers are
 // checked as the game keeps them (floats that stay finite), frames, waits and positions are
-// bounded, and a NUL byte anywhere refuses the script.
+// bounded, and a NUL byte anywhere refuses the script. Only regular files are read (a pipe or a
+// device would block the run or never end), and a message quotes at most a few words of a line,
+// in printable characters: the file given may be anything at all.
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -73,6 +76,10 @@ struct Script {
 
     // "file:line: message".
     std::string At(const ScriptCommand& c, const std::string& message) const;
+
+    // `text` in double quotes as a message may show it: cut after `limit` bytes (with "..."), and
+    // every byte that is not printable ASCII, a quote or a backslash shown as "?".
+    static std::string Shown(std::string_view text, size_t limit = 24);
 };
 
 }  // namespace clover

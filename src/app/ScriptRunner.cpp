@@ -24,8 +24,8 @@ bool ScriptRunner::ObjectPosition(const Script& script, const ScriptCommand& c,
                                   const std::string& path, Vec2& out, std::string& error) {
     GameObject* o = host_.world().Find(path);
     if (!o) {
-        error = script.At(
-            c, fmt::format("no object \"{}\" in scene \"{}\"", path, host_.world().sceneName()));
+        error = script.At(c, fmt::format("no object {} in scene \"{}\"", Script::Shown(path, 160),
+                                         host_.world().sceneName()));
         return false;
     }
     out = o->transform().position().xy();

@@ -95,8 +95,14 @@ TEST_F(HeadlessRun, BadInputExitsWithTwoAndNamesTheFault) {
         std::string args;
         std::string message;
     };
+    // Any readable file may be given as a script: the message names the line and at most the
+    // word a command would be, never the rest of the line.
+    Write("secret.script", "root:x:0:0:secret-word\n");
+    Write("escapes.script", "\x1b[31mred\x01 text\n");
     const Case cases[] = {
         {"--headless --script bad.script", "bad.script:3: unknown command \"fly\""},
+        {"--headless --script secret.script", "secret.script:1: unknown command \"root...\""},
+        {"--headless --script escapes.script", "escapes.script:1: no command at the start"},
         {fmt::format("--headless --scene '{}' --script missing.script", Data("drag_scene.json")),
          "missing.script:2: no object \"Canvas/Nothing Here\""},
         {"--headless --scene 42", "no scene at build index 42"},
@@ -109,7 +115,41 @@ TEST_F(HeadlessRun, BadInputExitsWithTwoAndNamesTheFault) {
         RunResult r = Run(c.args);
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("secret-word"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
     }
+}
+
+TEST_F(HeadlessRun, AScriptThatIsNoRegularFileIsRefusedAtOnce) {
+    // A pipe nobody writes to would hold the run for ever; a folder reads as nothing.
+    ASSERT_EQ(::mkfifo((dir / "pipe.script").c_str(), 0644), 0);
+    fs::create_directories(dir / "folder.script");
+    for (const char* script : {"pipe.script", "folder.script", "/dev/zero"}) {
+        RunResult r = Run(fmt::format("--headless --frames 1 --script {}", script));
+        EXPECT_EQ(r.code, 2) << script << "\n" << r.output;
+        EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(HeadlessRun, ASaveThatCannotBeWrittenAtTheEndIsAnErrorAndAFailedRun) {
+    // The lamp switched on in the house: the house has something to keep when the run ends.
+    Write("lamp.script", "frames 10\ntap \"Canvas/Scroll View/Content/Lamp\"\nframes 5\n");
+    const std::string game = fmt::format(
+        "'{}' --headless --scene house --script lamp.script --data-dir data", CLOVER_BINARY);
+    // No file may grow at all (ulimit -f 0): the write fails instead of ending the game.
+    std::string out = (dir / "output.txt").string();
+    Write("limited.sh", fmt::format("cd '{}' && (ulimit -f 0; exec env -u DISPLAY -u "
+                                    "WAYLAND_DISPLAY {}) 2>&1 | cat > '{}'\n"
+                                    "exit ${{PIPESTATUS[0]}}\n",
+                                    dir.string(), game, out));
+    int status = std::system(fmt::format("bash '{}'", (dir / "limited.sh").string()).c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << Read(out);
+    EXPECT_NE(Read(out).find("Could not save place \"house\""), std::string::npos) << Read(out);
+
+    RunResult fine = Run("--headless --scene house --script lamp.script --data-dir data");
+    EXPECT_EQ(fine.code, 0) << fine.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "data" / "places" / "house.json"));
 }
 
 TEST_F(HeadlessRun, DamagedScenesExitWithTwoAndADamagedSettingsFileNeverStopsTheGame) {

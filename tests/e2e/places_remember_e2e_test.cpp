@@ -62,13 +62,14 @@ const std::vector<Place> kPlaces = {
      5,
      {},
      // Honey made and drained into the jar; the bees sent out again and the shed left while they
-     // fly: none of them hangs in the air when the child comes back.
+     // fly: they finish their trip as if the child had waited (their honey is in the bar, the
+     // flowers have turned back) and none of them hangs in the air when the child comes back.
      "frames 10\ntap \"Canvas/Hive\"\nwait 11\ntap \"Canvas/Tap\"\nwait 8\n"
      "tap \"Canvas/Hive\"\nwait 2.5\n",
-     {{"Canvas/HoneyBar/Fill", "Image", "fillAmount", 0.0},
+     {{"Canvas/HoneyBar/Fill", "Image", "fillAmount", 0.4},
       {"Canvas/JarHolder/Jar/Honey", "Image", "fillAmount", 0.7},
-      {"Canvas/Garden/Flower0", "Image", "sprite", "BeeFruit"},
-      {"Canvas/Garden/Flower3", "Image", "sprite", "BeeFruit"},
+      {"Canvas/Garden/Flower0", "Image", "sprite", "BeeFlower"},
+      {"Canvas/Garden/Flower3", "Image", "sprite", "BeeFlower"},
       {"Canvas/Bees/Bee0", "", "active", false},
       {"Canvas/Bees/Bee3", "", "active", false}}},
     {"farmyard",

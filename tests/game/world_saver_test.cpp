@@ -50,7 +50,7 @@ TEST(WorldSaver, AnItemPutAwayIsStillThereAfterLeavingAndComingBack) {
     h.Enter();
     PutBallOnShelf(h.w);
     h.Enter("busstop");  // leaving writes the house
-    h.saver().Flush();
+    EXPECT_TRUE(h.saver().Flush());
     ASSERT_TRUE(storage->texts().count("house"));
     EXPECT_FALSE(storage->texts().count("busstop")) << "the bus stop holds nothing to keep";
     h.Enter();
@@ -64,13 +64,13 @@ TEST(WorldSaver, WhilePlayingTheHouseIsWrittenAtMostOnceASecondAndOnlyWhenSometh
     House h(storage);
     h.Enter();
     h.w.Seconds(3.0f);
-    h.saver().Flush();
+    EXPECT_TRUE(h.saver().Flush());
     int still = storage->saves();
     EXPECT_LE(still, 1) << "a place nobody touches is written once at most";
     PutBallOnShelf(h.w);
     h.w.Seconds(0.5f);
     h.w.Seconds(1.2f);
-    h.saver().Flush();
+    EXPECT_TRUE(h.saver().Flush());
     EXPECT_EQ(storage->saves(), still + 1);
     EXPECT_NE(storage->texts()["house"].find(kShelf), std::string::npos);
 }
@@ -88,7 +88,7 @@ TEST(WorldSaver, ADamagedSaveIsSetAsideWithOneErrorLineAndThePlaceStartsFresh) {
         EXPECT_TRUE(h.w->Find(kItems + "/Ball"));
         // Playing on writes a good save again.
         PutBallOnShelf(h.w);
-        h.saver().Flush();
+        EXPECT_TRUE(h.saver().Flush());
         EXPECT_NE(storage->texts()["house"].find(kShelf), std::string::npos);
     }
 }

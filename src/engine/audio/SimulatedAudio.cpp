@@ -141,6 +141,13 @@ void SimulatedAudio::Advance(double realTime) {
     shots_.Expire(ShotSounding());
 }
 
+std::vector<std::string> SimulatedAudio::Looping() const {
+    std::vector<std::string> out;
+    for (const auto& [id, c] : channels_)
+        if (c.main && c.main->loop) out.push_back(c.main->clip);
+    return out;
+}
+
 std::vector<std::string> SimulatedAudio::Playing() const {
     std::vector<std::string> out;
     for (const auto& [id, c] : channels_)

@@ -34,6 +34,8 @@ class SimulatedAudio : public AudioBackend {
     void SetLoop(int channel, bool loop) override;
     void Advance(double realTime) override;
     std::vector<std::string> Playing() const override;
+    // The looping clips sounding now.
+    std::vector<std::string> Looping() const;
 
     double now() const { return now_; }
     // Seconds; the default length when the clip has no readable WAV file.

@@ -26,6 +26,13 @@ bool Component::IsInvoking(std::string_view operation) const {
     return world().invoker().IsInvoking(*this, operation);
 }
 
+bool Component::InvokeNow(std::string_view operation) {
+    if (!IsInvoking(operation)) return false;
+    CancelInvoke(operation);
+    if (const OperationInfo* info = type().FindOperation(operation)) info->call(*this, {});
+    return true;
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!isActiveAndEnabled()) {
         world().log().Error("StartRoutine: {} on \"{}\" is not active", type().name,

@@ -52,12 +52,22 @@ class Component : public Entity {
     // A press on this object's collider.
     virtual void OnMouseDown() {}
 
+    // The place is being left (or the game closed) and is about to be collected for the last time:
+    // finish at once whatever the component has under way that a routine, a delayed call or its
+    // Update would have finished, as if the child had waited (a button or collider switched off
+    // for a moment is switched on again, a machine's work is done). Its routines and delayed calls
+    // go with the scene; the place's tweens are completed by the settler around this call.
+    virtual void Settle() {}
+
     // Delayed calls of this component's described operations, in scaled seconds.
     void Invoke(std::string_view operation, float delay);
     void InvokeRepeating(std::string_view operation, float delay, float interval);
     void CancelInvoke(std::string_view operation);
     void CancelInvoke();
     bool IsInvoking(std::string_view operation) const;
+    // A delayed call of `operation` still waiting happens now, once (for Settle); false if none
+    // was waiting.
+    bool InvokeNow(std::string_view operation);
 
     // Timed routines owned by this component: stopped with it, never resumed once it is disabled,
     // deactivated or destroyed.

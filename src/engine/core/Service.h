@@ -19,6 +19,9 @@ class Service {
     virtual void OnPhase(FramePhase /*phase*/) {}
     // One physics step of Time::kFixedDeltaTime.
     virtual void FixedStep() {}
+    // The scene is about to go (scene change or world teardown) and is still whole: every service
+    // still works on it. Called on every service before any OnSceneUnloading.
+    virtual void OnSceneLeaving() {}
     // The scene's objects are about to go (scene change or world teardown).
     virtual void OnSceneUnloading() {}
     // A scene was built and woken (Awake, OnEnable), before any Start and before its first frame.

@@ -14,6 +14,7 @@ World::World(Project project, Assets assets)
       routines_(time_) {}
 
 World::~World() {
+    for (auto& s : services_) s->OnSceneLeaving();
     for (auto& s : services_) s->OnSceneUnloading();
     // Tear down every object while the services still exist, then the services.
     std::vector<Transform*> roots = roots_;
@@ -340,6 +341,7 @@ void World::RunFor(float seconds, float dt) {
 // ---------------------------------------------------------------- scenes
 
 void World::UnloadScene() {
+    for (auto& s : services_) s->OnSceneLeaving();
     for (auto& s : services_) s->OnSceneUnloading();
     std::vector<Transform*> doomed;
     for (Transform* r : roots_)

@@ -1,7 +1,10 @@
 #include "engine/save/WorldSaver.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/JsonFile.h"
 #include "engine/core/World.h"
+#include "engine/save/PlaceSettler.h"
 
 namespace clover {
 
@@ -27,10 +30,17 @@ void WorldSaver::SetStorage(std::unique_ptr<SaveStorage> storage) {
     storage_ = std::move(storage);
 }
 
-void WorldSaver::Flush() {
+bool WorldSaver::Flush() {
     CollectAndQueue();
     WaitIdle();
     ReportWriterErrors();
+    std::lock_guard lock(mutex_);
+    return unsaved_.empty();
+}
+
+bool WorldSaver::Finish() {
+    if (save_.active()) PlaceSettler::Settle(world_);
+    return Flush();
 }
 
 bool WorldSaver::StartAfresh() {
@@ -39,6 +49,7 @@ bool WorldSaver::StartAfresh() {
     {
         std::lock_guard lock(mutex_);
         pending_.clear();
+        unsaved_.clear();
         storage = storage_;
     }
     last_ = Json();
@@ -77,6 +88,8 @@ void WorldSaver::OnSceneLoaded() {
     PlaceSave::ApplyReport report;
     if (read == SaveStorage::ReadResult::Failed) {
         report.error = error;
+    } else if (text.size() > MaxJsonFileBytes(JsonFileKind::Save)) {
+        report.error = fmt::format("larger than {} bytes", MaxJsonFileBytes(JsonFileKind::Save));
     } else if (!ParseJsonText(text, storage->Describe(place), doc, error)) {
         report.error = error;
     } else {
@@ -104,8 +117,13 @@ void WorldSaver::OnSceneLoaded() {
                        report.dropped);
 }
 
-void WorldSaver::OnSceneUnloading() {
+void WorldSaver::OnSceneLeaving() {
+    if (!save_.active()) return;
+    PlaceSettler::Settle(world_);
     CollectAndQueue();
+}
+
+void WorldSaver::OnSceneUnloading() {
     save_.Clear();
 }
 
@@ -123,9 +141,22 @@ void WorldSaver::CollectAndQueue() {
     if (!save_.active()) return;
     Json doc = save_.Collect(world_, last_);
     std::string text = doc.dump(1);
-    if (text == lastText_) return;
+    bool retry = false;
+    {
+        // A save that could not be written goes again, even unchanged.
+        std::lock_guard lock(mutex_);
+        retry = unsaved_.count(save_.place()) > 0;
+    }
+    if (text == lastText_ && !retry) return;
     last_ = std::move(doc);
     lastText_ = text;
+    // What would be refused when read back is never written (the cap on made things keeps a
+    // place far below this).
+    if (text.size() > MaxJsonFileBytes(JsonFileKind::Save)) {
+        world_.log().Error("The save of place \"{}\" would be larger than {} bytes: not written",
+                           save_.place(), MaxJsonFileBytes(JsonFileKind::Save));
+        return;
+    }
     Queue(save_.place(), std::move(text));
 }
 
@@ -170,9 +201,13 @@ void WorldSaver::WriterLoop() {
         bool ok = storage->Save(place, text, error);
         lock.lock();
         writing_ = false;
-        if (!ok)
+        if (ok) {
+            unsaved_.erase(place);
+        } else {
+            unsaved_.insert(place);
             errors_.push_back("Could not save place \"" + place + "\" (" +
                               storage->Describe(place) + "): " + error);
+        }
         if (pending_.empty()) idle_.notify_all();
     }
 }

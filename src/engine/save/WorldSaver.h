@@ -2,8 +2,10 @@
 // Keeps every place as the child left it. When a place's scene has been built (before its first
 // frame) its save is put back; while it is played, what differs from the scene data is collected
 // on the frame at most once a second and, when it changed, written by a writer thread, so a frame
-// never waits for the disk; on leaving the place and when the world ends it is collected and
-// written once more. A damaged save is set aside with one error line and the place starts fresh.
+// never waits for the disk; on leaving the place and when the world ends its running actions are
+// settled (PlaceSettler) and it is collected and written once more, so that leaving at any moment
+// keeps what staying until things settled would have kept. A damaged save is set aside with one
+// error line and the place starts fresh.
 //
 // Which scenes are places, and which objects keep their place, the game decides (PlaceSavePolicy
 // and `isPlace`); the rest is the same for every place.
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,12 +40,17 @@ class WorldSaver : public Service {
 
     // Where saves go (nullptr: nowhere, nothing is kept).
     void SetStorage(std::unique_ptr<SaveStorage> storage);
-    // Collects the place now and waits until every queued save is written.
-    void Flush();
+    // Collects the place now and waits until every queued save is written. False when the last
+    // save of some place could not be written (each failure is an error line).
+    [[nodiscard]] bool Flush();
+    // The game closes: the place is settled, collected and written, and this waits for the disk.
+    // False as Flush.
+    [[nodiscard]] bool Finish();
     // Forgets every place ("start afresh"); a place being played starts its save again from now.
     bool StartAfresh();
 
     void OnSceneLoaded() override;
+    void OnSceneLeaving() override;
     void OnSceneUnloading() override;
     void OnPhase(FramePhase phase) override;
 
@@ -70,6 +78,7 @@ class WorldSaver : public Service {
     bool writing_ = false;
     bool stop_ = false;
     std::vector<std::string> errors_;
+    std::set<std::string> unsaved_;  // places whose last write failed
     std::thread writer_;
 };
 

@@ -43,6 +43,11 @@ TweenHandle TweenHandle::SetFullTurn() const {
     return *this;
 }
 
+TweenHandle TweenHandle::LastsAcrossVisits() const {
+    if (auto* r = owner_ ? owner_->Find(slot_, generation_) : nullptr) r->acrossVisits = true;
+    return *this;
+}
+
 TweenHandle TweenHandle::SetKey(const void* key) const {
     if (auto* r = owner_ ? owner_->Find(slot_, generation_) : nullptr) r->key = key;
     return *this;

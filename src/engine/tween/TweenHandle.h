@@ -35,6 +35,9 @@ class TweenHandle {
     // A rotation runs through the plain difference of the angles instead of the shortest way:
     // 0° → 360° is one whole turn, 10° → 350° turns 340° backwards.
     TweenHandle SetFullTurn() const;
+    // The place keeps what this tween is for (a regrowth, a slow timer) and starts it again on the
+    // next visit: leaving the place does not run it to its end (Tweens::Settle passes it by).
+    TweenHandle LastsAcrossVisits() const;
     // The pointer Tweens::Kill finds this tween by (default: the tween's target).
     TweenHandle SetKey(const void* key) const;
     // Once, when the delay is over and the start value has been taken.

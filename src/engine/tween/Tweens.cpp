@@ -218,6 +218,28 @@ void Tweens::OnPhase(FramePhase phase) {
     Compact();
 }
 
+int Tweens::Settle(const std::function<bool(const Entity& owner)>& settles) {
+    Compact();
+    ++advancing_;
+    // Later than any tween made from now on can end: each is run to its end, in creation order;
+    // the ones their callbacks make are appended and run in the same pass.
+    constexpr double kLongAfter = 1e12;
+    int ran = 0;
+    const size_t bound = order_.size() + kMaxCreatedPerPass;
+    for (size_t i = 0; i < order_.size() && i < bound; ++i) {
+        const uint32_t slot = order_[i];
+        Record& r = records_[slot];
+        if (!r.live || r.passes < 0 || r.acrossVisits) continue;
+        const Entity* owner = r.owner.Get();
+        if (!owner || !settles(*owner)) continue;
+        Advance(r, functions_[slot], kLongAfter);
+        ++ran;
+    }
+    --advancing_;
+    Compact();
+    return ran;
+}
+
 void Tweens::Call(const std::function<void()>& callback, double at) {
     bool wasIn = inCallback_;
     double wasAt = callbackTime_;

@@ -86,6 +86,12 @@ class Tweens : public Service {
     int Kill(const void* key);
     void KillAll();
 
+    // Runs every waiting or running tween that ends (no endless loop, not LastsAcrossVisits) and
+    // whose owner `settles`
+    // to its end at once, complete callbacks included, and the tweens those callbacks make too:
+    // what the place shows after waiting until they are done. Returns how many it ran.
+    int Settle(const std::function<bool(const Entity& owner)>& settles);
+
     bool IsTweening(const void* key) const;
     bool IsTweening(const Transform& t) const { return IsTweening(static_cast<const void*>(&t)); }
     bool IsTweening(const Entity& e) const { return IsTweening(static_cast<const void*>(&e)); }
@@ -107,6 +113,7 @@ class Tweens : public Service {
         bool from = false;
         bool speedBased = false;
         bool fullTurn = false;
+        bool acrossVisits = false;  // never settled
         Kind kind = Kind::Float;
         uint8_t axes = kXYZ;
         Ease ease = kDefaultEase;

@@ -259,23 +259,30 @@ void BarnIndoor::RegrowWool() {
     Tweens* tweens = world().GetService<Tweens>();
     if (tweens) {
         Ref<BarnIndoor> self(this);
-        tweens->MoveLocalX(transform(), 0.0f, 1.0f).SetDelay(10.0f).OnComplete([self] {
-            BarnIndoor* barn = self.Get();
-            Tweens* tw = barn ? barn->world().GetService<Tweens>() : nullptr;
-            if (!tw) return;
-            if (Image* second = barn->sheepHair2.Get()) {
-                second->transform().SetLocalScale(Vec3{0, 0, 0});
-                tw->Scale(second->transform(), Vec3{1, 1, 1}, 5.0f);
-            }
-            GameObject* wool = barn->sheepHair.Get();
-            if (!wool) return;
-            tw->Scale(wool->transform(), Vec3{1, 1, 1}, 5.0f).OnComplete([self] {
-                BarnIndoor* b = self.Get();
-                if (!b) return;
-                b->generateSheepHair = false;
-                if (Image* second = b->sheepHair2.Get()) second->SetEnabled(true);
+        // The place keeps the sheep shorn and starts her regrowth again when the child comes
+        // back: leaving does not grow it at once.
+        tweens->MoveLocalX(transform(), 0.0f, 1.0f)
+            .SetDelay(10.0f)
+            .LastsAcrossVisits()
+            .OnComplete([self] {
+                BarnIndoor* barn = self.Get();
+                Tweens* tw = barn ? barn->world().GetService<Tweens>() : nullptr;
+                if (!tw) return;
+                if (Image* second = barn->sheepHair2.Get()) {
+                    second->transform().SetLocalScale(Vec3{0, 0, 0});
+                    tw->Scale(second->transform(), Vec3{1, 1, 1}, 5.0f).LastsAcrossVisits();
+                }
+                GameObject* wool = barn->sheepHair.Get();
+                if (!wool) return;
+                tw->Scale(wool->transform(), Vec3{1, 1, 1}, 5.0f)
+                    .LastsAcrossVisits()
+                    .OnComplete([self] {
+                        BarnIndoor* b = self.Get();
+                        if (!b) return;
+                        b->generateSheepHair = false;
+                        if (Image* second = b->sheepHair2.Get()) second->SetEnabled(true);
+                    });
             });
-        });
     }
 }
 

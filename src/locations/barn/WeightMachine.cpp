@@ -39,7 +39,12 @@ void WeightMachine::OnTriggerStay2D(Collider2D& other) {
         body->SetVelocity({0, 0});
     }
     if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->isGrounded = true;
-    if (Tweens* tweens = w.GetService<Tweens>()) tweens->MoveY(item.transform(), 0.0f, kSettleTime);
+    // A seat under way, or an item already at the plate's height, is left alone: restarted on
+    // every step the item would never come to rest, and a place keeps no item in motion.
+    Transform& t = item.transform();
+    if (Tweens* tweens = w.GetService<Tweens>();
+        tweens && !tweens->IsTweening(t) && std::abs(t.position().y) > 1e-3f)
+        tweens->MoveY(t, 0.0f, kSettleTime);
 }
 
 void WeightMachine::Weighting() {

@@ -99,6 +99,10 @@ void HomeInterior::Update() {
     }
 }
 
+void HomeInterior::Settle() {
+    InvokeNow("StopPianao");
+}
+
 void HomeInterior::ExuastFanClicked() {
     startExuast = !startExuast;
     PlaySound(world(), "ExahustFan", startExuast);

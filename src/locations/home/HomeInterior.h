@@ -44,6 +44,8 @@ class HomeInterior : public Component {
     void Start() override;
 
     void Update() override;
+    // The piano's tune ends at once: its button is on again.
+    void Settle() override;
 
     void ExuastFanClicked();
     void ClockBtnClicked();

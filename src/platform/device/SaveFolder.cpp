@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.h"
+#include "engine/core/JsonFile.h"
 #include "platform/device/AtomicFile.h"
 
 namespace clover {
@@ -40,8 +41,10 @@ SaveStorage::ReadResult SaveFolder::Load(const std::string& place, std::string& 
         error = "not a regular file";
         return ReadResult::Failed;
     }
-    if (fs::file_size(file, ec) > kMaxBytes || ec) {
-        error = ec ? ec.message() : "too big to be a save";
+    // The reader's limit for saves (a place's save is a few tens of kilobytes).
+    if (fs::file_size(file, ec) > MaxJsonFileBytes(JsonFileKind::Save) || ec) {
+        error = ec ? ec.message()
+                   : fmt::format("larger than {} bytes", MaxJsonFileBytes(JsonFileKind::Save));
         return ReadResult::Failed;
     }
     std::ifstream in(file, std::ios::binary);

@@ -13,8 +13,6 @@ namespace clover {
 class SaveFolder : public SaveStorage {
   public:
     static constexpr const char* kSubfolder = "places";
-    // Saves of more than this are refused when read (a place's save is a few tens of kilobytes).
-    static constexpr std::uintmax_t kMaxBytes = 16u << 20;
 
     explicit SaveFolder(std::filesystem::path dataFolder);
 
