@@ -12,18 +12,18 @@ cd "$(dirname "$0")/../.."
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 
 # ---- Debian packages: the compiler, the browser, the icon maker, the sound synthesiser's build
-packages=(emscripten chromium librsvg2-bin brotli)
+packages=(emscripten chromium librsvg2-bin sox brotli)
+# The browser tests' driver runs on node; any node and npm on the PATH will do.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-updated=0
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     "${as_root[@]}" apt-get update -qq
-    updated=1
     DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+        "${missing[@]}" >/dev/null
 fi
 
 # Emscripten's JavaScript optimiser looks for its modules in Debian's node folder, which a node
@@ -38,7 +38,8 @@ for s in "${sources[@]}"; do
     v="$(apt-cache showsrc "$s" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1)"
     versions+=" $s-${v:-none}"
 done
-recipe="$(sha256sum "$0" | cut -c1-12)"
+# Raised when the way the libraries are built below changes.
+recipe=1
 cache_root="${CLOVER_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/clover-farm/web-deps}"
 key="$(printf '%s %s' "$versions" "$recipe" | sha256sum | cut -c1-16)"
 prefix="$cache_root/$key"
@@ -58,7 +59,6 @@ if [ -z "$(apt-cache showsrc libsdl2 2>/dev/null | sed -n 's/^Version: //p')" ];
             "${as_root[@]}" tee /etc/apt/sources.list.d/clover-farm-src.list >/dev/null
     fi
     "${as_root[@]}" apt-get update -qq
-    updated=1
     exec "$0" "$@"  # the versions, and so the cache key, are known only now
 fi
 
