@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/GroundLimits.h"
 
 namespace clover {
 
@@ -32,6 +33,21 @@ bool MovingItself(World& world, const GameObject& o, const DragAndDropBrimlo* dn
 PlaceSavePolicy PlaceKeeping::Policy(World& world) {
     PlaceSavePolicy p;
     p.keepsPlace = [](const GameObject& o) { return o.GetComponent<GroundDetect>() != nullptr; };
+    // The manager with its drag-and-drop controller and ground area, the free items' parent and
+    // the ground band's corners hold the place together.
+    p.structure = [](World& w) {
+        std::vector<const GameObject*> out;
+        if (const DragAndDropBrimlo* d = w.FindObjectOfType<DragAndDropBrimlo>()) {
+            out.push_back(&d->gameObject());
+            out.push_back(d->ItemParent.Get());
+        }
+        if (const GroundLimits* g = w.FindObjectOfType<GroundLimits>()) {
+            out.push_back(&g->gameObject());
+            out.push_back(g->lowerLeft.Get());
+            out.push_back(g->upperRight.Get());
+        }
+        return out;
+    };
     p.inMotion = [&world](const GameObject& o) {
         const DragAndDropBrimlo* dnd = world.FindObjectOfType<DragAndDropBrimlo>();
         // An item carried by a moving character moves with it.

@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
+#include "items/HammerWork.h"
 #include "items/ItemCategories.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
@@ -109,6 +110,9 @@ bool DragAndDropBrimlo::IsItem(const GameObject& o) {
 void DragAndDropBrimlo::PickUp(Vec2 p) {
     Physics2D* physics = world().GetService<Physics2D>();
     if (!physics) return;
+    // A finger that tapped a control picks nothing up until it lifts (a door swung open on the
+    // press must not hand over what stood behind it).
+    if (const Input* input = world().GetService<Input>(); input && input->pressOnControl()) return;
     // A short ray from the pointer outwards; colliders under the pointer come first, topmost first.
     Vec2 direction = p.Length() > 1e-6f ? p.Normalized() : Vec2{1, 0};
     auto hits = physics->Raycast(p, direction, kPickRayLength, ItemCategories::kPickRayMask);
@@ -128,11 +132,13 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     draggingItem = true;
     draggedObject = item.ref();
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(t);
+    if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->StopHammerWork();
     t.SetRotationZ(0);
-    // A watering can stops pouring, a seed bag's seeds stop falling.
+    // A watering can stops pouring, a seed bag's seeds stop falling, a hammer stops working.
     if (WaterCanController* can = item.GetComponent<WaterCanController>()) can->StopCusumeWater();
     if (SeedManager* bag = item.GetComponent<SeedManager>())
         if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Stop();
+    HammerWork::StopOnPickUp(item);
     touchOffset = t.position().xy() - p;
     draggedObjectParentReferance = t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>();
     GroundDetect* ground = item.GetComponent<GroundDetect>();
@@ -204,9 +210,12 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
             if (Image* first = t.GetChild(0)->gameObject().GetComponent<Image>())
                 first->SetEnabled(true);
     }
+    // Only the bottle taken off the press's plate frees the press; another bottle picked up
+    // elsewhere leaves it as it is.
     if (item.name() == "EmptyBottleForMilk")
         if (BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>())
-            barn->isBottleAvailable = false;
+            if (barn->bottlePosition && draggedObjectParentReferance == barn->bottlePosition)
+                barn->isBottleAvailable = false;
     PlaySound();
     recenetDropObject.Reset();
 }

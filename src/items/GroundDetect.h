@@ -71,6 +71,9 @@ class GroundDetect : public Component {
     void AnimationCompleted_CutLogInHalf();
     // The hammer's clip event at the end of its work on a brick in the shop (see ToolMaking).
     void AnimationCompleted_MakeTool();
+    // A hammer taken off its log or brick mid-work stops: its clip and blows end, and the spot
+    // under the piece takes drops again. Nothing otherwise.
+    void StopHammerWork();
     // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
     // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
     void JuiceLayerWorking(int index);
@@ -103,7 +106,6 @@ class GroundDetect : public Component {
     static constexpr float kStuckTime = 0.2f;    // seconds stopped in the air before slipping
     float stuckSeconds_ = 0;
 
-    Ref<GroundLimits> limits_;  // found the first time a resting item needs it
     // body() and collider() as last looked up, good while no component anywhere comes or goes.
     mutable Body2D* body_ = nullptr;
     mutable Collider2D* collider_ = nullptr;

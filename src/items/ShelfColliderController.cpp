@@ -39,6 +39,7 @@ void ShelfColliderController::CompleteAnimation() {
     if (Transform* machine = transform().parent())
         if (Animation* anim = machine->gameObject().GetComponent<Animation>()) anim->Stop();
     PlayMachineParticles(false);
+    // The packing is done: "Fail" is the sound list's old name for the machine's soft "done".
     if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Fail");
 }
 

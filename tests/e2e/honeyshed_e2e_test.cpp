@@ -41,8 +41,12 @@ TEST(HoneyShedE2E, TheWeighingMachineCountsUpToTheWeightOfWhatIsOnIt) {
     Object(weigh, "Canvas/WeighingMachine/Jar");
     Object(weigh, "Canvas/WeighingMachine/Honeycomb");
     EXPECT_EQ(Object(weigh, "Canvas/Readout")["components"]["Text"]["text"], "50");
-    EXPECT_NEAR(Object(weigh, "Canvas/WeighingMachine/Jar")["position"][1].get<float>(), 0.0f,
-                0.05f);
+    // Standing on the plate: the jar's picture (170 high, its pivot in the middle) from the plate's
+    // top, a quarter unit above the machine's centre.
+    const float plateTop =
+        Object(weigh, "Canvas/WeighingMachine")["position"][1].get<float>() + 0.25f;
+    EXPECT_NEAR(Object(weigh, "Canvas/WeighingMachine/Jar")["position"][1].get<float>(),
+                plateTop + 0.85f, 0.01f);
 }
 
 namespace {

@@ -153,6 +153,34 @@ TEST(SfxRecipes, TheMusicIsALongSoftPieceThatLoopsWithoutASeam) {
     EXPECT_LT(end, start * 2) << "the start does not burst in";
 }
 
+// The packing machine's sound when it has finished ("Fail", the name the sound list has always
+// given it) in a game where nothing can go wrong: short, soft, and stepping up like a "done", never
+// sinking like a "not this time".
+TEST(SfxRecipes, ThePackingMachinesDoneIsShortSoftAndRising) {
+    const RecipeResult loaded = LoadRecipe(fs::path(CLOVER_SOUND_RECIPE_DIR) / "Fail.json");
+    ASSERT_FALSE(loaded.error) << loaded.error->Describe();
+    EXPECT_LE(loaded.recipe->length, 0.8);
+    EXPECT_LE(loaded.recipe->peakDb, -9.0);
+    const RenderResult r = Render(*loaded.recipe);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const std::vector<float>& x = r.samples;
+    float peak = 0.0f;
+    for (float v : x) peak = std::max(peak, std::abs(v));
+    // Its pitch in the first and in the last 60 ms heard at a third of its peak or more, from
+    // the upward zero crossings.
+    size_t first = 0, last = x.size() - 1;
+    while (first < x.size() && std::abs(x[first]) < peak / 3) ++first;
+    while (last > first && std::abs(x[last]) < peak / 3) --last;
+    const size_t span = kSampleRate * 6 / 100;
+    ASSERT_GT(last, first + 2 * span);
+    auto pitch = [&](size_t from) {
+        int ups = 0;
+        for (size_t i = from + 1; i < from + span; ++i) ups += x[i - 1] < 0 && x[i] >= 0;
+        return ups / (static_cast<double>(span) / kSampleRate);
+    };
+    EXPECT_GT(pitch(last - span), 1.1 * pitch(first)) << "it ends higher than it starts";
+}
+
 TEST(SfxSynth, LoopsMeetSmoothlyAtTheSeam) {
     // A hum whose pitch does not fit the loop a whole number of times, and a noise bed.
     for (const char* layer : {R"({"type": "tone", "freq": 113.7})",

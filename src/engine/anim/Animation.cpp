@@ -93,6 +93,13 @@ void Animation::Stop() {
     ++pass_;
 }
 
+void Animation::Rewind() {
+    if (!current_) return;
+    Sample(0);
+    time_ = 0;
+    passStart_ = world().time().time();
+}
+
 bool Animation::IsPlaying(const std::string& name) const {
     return playing_ && current_ && NameMatches(AnimationClipRef(current_->name), name);
 }
@@ -120,6 +127,12 @@ void Animation::OnEnable() {
 void Animation::OnDisable() {
     if (Animator* animator = world().GetService<Animator>()) animator->Remove(*this);
     Stop();
+}
+
+void Animation::Settle() {
+    // An event may play another clip that plays once: that one ends too, up to a bound.
+    for (int i = 0; i < 8 && playing_ && current_ && !Loops(); ++i)
+        Advance(passStart_ + current_->length);
 }
 
 void Animation::Advance(double now) {

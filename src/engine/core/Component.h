@@ -13,6 +13,7 @@ namespace clover {
 
 class Collider2D;
 class World;
+struct ComponentBucket;
 struct TypeInfo;
 
 class Component : public Entity {
@@ -93,6 +94,8 @@ class Component : public Entity {
     bool destroyPending_ = false;
     size_t updateIndex_ = 0;   // position in the world's component list
     size_t updaterIndex_ = 0;  // position in the world's update list (types with an Update)
+    ComponentBucket* bucket_ = nullptr;  // the world's list of the components of this type
+    size_t bucketIndex_ = 0;             // position in it
 };
 
 }  // namespace clover

@@ -41,6 +41,23 @@ struct FieldInfo {
     std::function<Json(const Component&, const DumpContext&)> write;
     // The value is part of what a place keeps for the child between visits (see PlaceSave).
     bool kept = false;
+    // What the field names when it is an asset reference, or a list of them (a place learns
+    // from these which templates it makes).
+    std::optional<AssetKind> asset;
+};
+
+// The kind of asset a field type refers to, if any.
+template <class M>
+struct AssetKindOf {
+    static constexpr std::optional<AssetKind> kind = std::nullopt;
+};
+template <AssetKind K>
+struct AssetKindOf<AssetRef<K>> {
+    static constexpr std::optional<AssetKind> kind = K;
+};
+template <AssetKind K>
+struct AssetKindOf<std::vector<AssetRef<K>>> {
+    static constexpr std::optional<AssetKind> kind = K;
 };
 
 struct OperationInfo {
@@ -91,7 +108,8 @@ class TypeBuilder {
                                 },
                                 [member](const Component& c, const DumpContext& d) {
                                     return Codec<M>::Write(static_cast<const T&>(c).*member, d);
-                                }});
+                                },
+                                false, AssetKindOf<M>::kind});
         return *this;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/SceneLoader.h"
@@ -48,6 +49,16 @@ Component* World::NewComponent(GameObject& object, const TypeInfo& type) {
         raw->updaterIndex_ = updaters_.size();
         updaters_.push_back(raw);
     }
+    ComponentBucket*& bucket = bucketOfType_[&type];
+    if (!bucket) {
+        buckets_.push_back(std::make_unique<ComponentBucket>());
+        bucket = buckets_.back().get();
+        bucket->type = &type;
+    }
+    if (bucket->live++ == 0) ++bucketRefills_;
+    raw->bucket_ = bucket;
+    raw->bucketIndex_ = bucket->members.size();
+    bucket->members.push_back(raw);
     if (object.inScene_) RefreshComponent(*raw);
     return raw;
 }
@@ -142,6 +153,7 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 void World::OnParentChanged(GameObject& object) {
+    ++parentChanges_;
     OnActiveChanged(object);
 }
 
@@ -196,6 +208,11 @@ void World::ForgetComponent(Component& c) {
     }
     if (c.updaterIndex_ < updaters_.size() && updaters_[c.updaterIndex_] == &c)
         updaters_[c.updaterIndex_] = nullptr;
+    if (ComponentBucket* b = c.bucket_;
+        b && c.bucketIndex_ < b->members.size() && b->members[c.bucketIndex_] == &c) {
+        b->members[c.bucketIndex_] = nullptr;
+        --b->live;
+    }
 }
 
 void World::CompactComponents() {
@@ -204,7 +221,48 @@ void World::CompactComponents() {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
     std::erase(updaters_, nullptr);
     for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updaterIndex_ = i;
+    for (auto& b : buckets_) {
+        if (b->members.size() == b->live) continue;
+        std::erase(b->members, nullptr);
+        for (size_t i = 0; i < b->members.size(); ++i) b->members[i]->bucketIndex_ = i;
+    }
     nullComponents_ = 0;
+}
+
+size_t World::NewQuerySlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+const std::vector<const ComponentBucket*>& World::MatchingBuckets(
+    size_t slot, const void* tag, bool (*test)(const Component&)) const {
+    if (slot >= queries_.size()) queries_.resize(slot + 1);
+    if (!queries_[slot]) queries_[slot] = std::make_unique<TypeQuery>();
+    TypeQuery& q = *queries_[slot];
+    // Whether a bucket's type is the one asked for, from the type's own answers or a member; an
+    // empty bucket of a type never asked about cannot say.
+    auto decide = [&](const ComponentBucket& b) -> std::optional<bool> {
+        for (const auto& [t, yes] : b.type->isA)
+            if (t == tag) return yes;
+        for (const Component* c : b.members)
+            if (c) return GameObject::IsA(*c, tag, test);
+        return std::nullopt;
+    };
+    auto place = [&](const ComponentBucket& b) {
+        std::optional<bool> yes = decide(b);
+        if (!yes)
+            q.undecided.push_back(&b);
+        else if (*yes)
+            q.matches.push_back(&b);
+    };
+    if (q.refills != bucketRefills_ && !q.undecided.empty()) {
+        std::vector<const ComponentBucket*> again = std::move(q.undecided);
+        q.undecided.clear();
+        for (const ComponentBucket* b : again) place(*b);
+    }
+    q.refills = bucketRefills_;
+    for (; q.scanned < buckets_.size(); ++q.scanned) place(*buckets_[q.scanned]);
+    return q.matches;
 }
 
 // Frees an object and its subtree without further callbacks.

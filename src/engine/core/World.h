@@ -4,6 +4,7 @@
 // facilities added as Services: physics, tweens, input, audio, drawing). Nothing is global, so a
 // test can run two worlds side by side.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +30,14 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace clover {
+
+// The components of one registered type, in creation order; null where removed until the next
+// compaction.
+struct ComponentBucket {
+    const TypeInfo* type = nullptr;
+    std::vector<Component*> members;
+    size_t live = 0;  // members not null
+};
 
 // Why a loaded object is refused: the component and field at fault, and the reason.
 struct LoadRefusal {
@@ -104,20 +114,35 @@ class World {
     std::string PathOf(const GameObject* object) const;
     size_t ObjectCount() const { return objects_.size(); }
 
-    // The single instance of a type among active objects of the scene (the first one found).
+    // The single instance of a type among active objects of the scene (the first one created).
+    // Looks only at the components of the types that are a T (each type's components are kept
+    // apart), so it costs their number, not that of every component in the scene.
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const {
-        for (Component* c : components_)
-            if (c && !c->destroyPending_ && c->owner_->inScene_ && c->owner_->activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        Component* first = nullptr;
+        for (const ComponentBucket* b : BucketsOf<T>())
+            for (Component* c : b->members)
+                if (Findable(c)) {
+                    if (!first || c->updateIndex_ < first->updateIndex_) first = c;
+                    break;
+                }
+        return first ? As<T>(first) : nullptr;
     }
+    // Every one, in creation order.
     template <class T>
-    std::vector<T*> FindObjectsOfType() const {
+    [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
+        const std::vector<const ComponentBucket*>& buckets = BucketsOf<T>();
+        std::vector<Component*> found;
+        for (const ComponentBucket* b : buckets)
+            for (Component* c : b->members)
+                if (Findable(c)) found.push_back(c);
+        if (buckets.size() > 1)
+            std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) {
+                return a->updateIndex_ < b->updateIndex_;
+            });
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->destroyPending_ && c->owner_->inScene_ && c->owner_->activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(As<T>(c));
         return out;
     }
     // Changes whenever a component is added to or removed from any object.
@@ -125,6 +150,8 @@ class World {
     // Changes whenever an object may have become active or inactive in the hierarchy, or is
     // marked for destruction.
     uint32_t liveVersion() const { return liveVersion_; }
+    // Changes whenever any object gets a new parent.
+    uint64_t parentChanges() const { return parentChanges_; }
     // Every live component in creation order (the update order).
     template <class F>
     void ForEachComponent(F&& f) const {
@@ -170,6 +197,42 @@ class World {
     const std::vector<LoadCheck>& loadChecks() const { return loadChecks_; }
 
   private:
+    // Which buckets hold components that are a T: worked out once per bucket and query type.
+    struct TypeQuery {
+        std::vector<const ComponentBucket*> matches;
+        // Buckets that were empty when first looked at, so not yet told apart; looked at again
+        // once some empty bucket has had a component added.
+        std::vector<const ComponentBucket*> undecided;
+        size_t scanned = 0;  // buckets_ looked at
+        uint32_t refills = 0;
+    };
+    template <class T>
+    const std::vector<const ComponentBucket*>& BucketsOf() const {
+        static const size_t slot = NewQuerySlot();
+        if (slot < queries_.size() && queries_[slot]) {
+            const TypeQuery& q = *queries_[slot];
+            if (q.scanned == buckets_.size() &&
+                (q.undecided.empty() || q.refills == bucketRefills_))
+                return q.matches;
+        }
+        return MatchingBuckets(slot, GameObject::TypeTag<T>(), [](const Component& c) {
+            return dynamic_cast<const T*>(&c) != nullptr;
+        });
+    }
+    // A number for each type asked for, the same in every world.
+    static size_t NewQuerySlot();
+    const std::vector<const ComponentBucket*>& MatchingBuckets(
+        size_t slot, const void* tag, bool (*test)(const Component&)) const;
+    static bool Findable(const Component* c) {
+        return c && !c->destroyPending_ && c->owner_->inScene_ && c->owner_->activeInHierarchy();
+    }
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
     void RefreshComponent(Component& c);
     void RunStarts();
     void UpdateAll();
@@ -203,8 +266,13 @@ class World {
     std::vector<Component*> components_;  // creation order; null where removed until compaction
     std::vector<Component*> updaters_;    // the same, only types with an Update
     size_t nullComponents_ = 0;
+    std::vector<std::unique_ptr<ComponentBucket>> buckets_;  // in order of each type's first one
+    std::unordered_map<const TypeInfo*, ComponentBucket*> bucketOfType_;
+    uint32_t bucketRefills_ = 0;  // counts buckets going from empty to not
+    mutable std::vector<std::unique_ptr<TypeQuery>> queries_;  // by query slot
     uint32_t componentsVersion_ = 1;
     uint32_t liveVersion_ = 1;
+    uint64_t parentChanges_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -20,8 +20,12 @@ class MemorySaveStorage : public SaveStorage {
         return ReadResult::Ok;
     }
     [[nodiscard]] bool Save(const std::string& place, const std::string& text,
-                            std::string&) override {
+                            std::string& error) override {
         std::lock_guard lock(mutex_);
+        if (failSaves_) {
+            error = "the storage is full";
+            return false;
+        }
         texts_[place] = text;
         ++saves_;
         return true;
@@ -51,6 +55,11 @@ class MemorySaveStorage : public SaveStorage {
         std::lock_guard lock(mutex_);
         texts_[place] = text;
     }
+    // Every Save fails while this is on (a full disk).
+    void FailSaves(bool fail) {
+        std::lock_guard lock(mutex_);
+        failSaves_ = fail;
+    }
     int saves() const {
         std::lock_guard lock(mutex_);
         return saves_;
@@ -64,6 +73,7 @@ class MemorySaveStorage : public SaveStorage {
     mutable std::mutex mutex_;
     std::map<std::string, std::string> texts_, asideTexts_;
     int saves_ = 0;
+    bool failSaves_ = false;
 };
 
 }  // namespace clover

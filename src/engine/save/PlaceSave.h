@@ -22,10 +22,21 @@
 //   "made": [{"template": NAME, "parent": PATH|null, "sibling", "position", "rotation", "scale",
 //   "active", "components"} …]}
 //
-// Apply takes a document, checks its shape first (a damaged one changes nothing), then sets
-// parents and order, places, active flags and fields. Entries that match nothing in the place (an
-// item the game no longer has) are dropped with a trace line; objects without an entry keep their
-// scene values.
+// A save is input: Apply checks a document against the place's own scene before changing
+// anything, and refuses it whole (a damaged save changes nothing) when
+//   - its shape is wrong (a key of the wrong kind, a place without its numbers);
+//   - something other than an item moves or goes, or the place's structure (its camera, canvas,
+//     scroll view and content, what the policy names structural, and every parent of those) is
+//     switched off;
+//   - an item or a made thing rests on nothing, under the camera, under a button or in the
+//     scroll view's frame, outside the scene's drawn area, scaled to nothing, turned inside out or
+//     more than kScaleRange times larger or smaller than the scene (or its template) has it;
+//   - a parent would become its own ancestor;
+//   - more than kMaxMadePerTemplate things of one template are made.
+// Entries that match nothing in the place (an object, a parent or a template the place no longer
+// has, or never had) are dropped with a trace line; objects without an entry keep their scene
+// values. Collect keeps to the same rules, so the game never writes what it would refuse: an entry
+// that breaks one is written as it was last collected, or not at all.
 
 #include <functional>
 #include <string>
@@ -34,6 +45,7 @@
 
 #include "engine/core/Codec.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/FillGeometry.h"
 
 namespace clover {
 
@@ -46,11 +58,21 @@ struct PlaceSavePolicy {
     // The object is moving now (dragged, falling, tweening): its last resting entry is kept instead
     // of what it shows this frame.
     std::function<bool(const GameObject&)> inMotion;
+    // The objects that hold the built place together (its manager, the parent of its free
+    // items): a save never makes them go, move or switch off. May be empty.
+    std::function<std::vector<const GameObject*>(World&)> structure;
 };
 
 class PlaceSave {
   public:
     static constexpr int kFormat = 1;
+    // Things of one template a save may make: far more than a child makes in a long afternoon,
+    // few enough that a place full of them still plays at full speed.
+    static constexpr int kMaxMadePerTemplate = 200;
+    // How much larger or smaller than in the scene data (or its template) a thing may be.
+    static constexpr float kScaleRange = 4;
+    // How far past the scene's drawn area a thing may rest, in world units.
+    static constexpr float kAreaSlack = 0.5f;
 
     struct ApplyReport {
         bool ok = false;
@@ -60,7 +82,8 @@ class PlaceSave {
         int made = 0;       // things made while playing, made again
     };
 
-    explicit PlaceSave(PlaceSavePolicy policy) : policy_(std::move(policy)) {}
+    explicit PlaceSave(PlaceSavePolicy policy);
+    ~PlaceSave();
 
     // Records the freshly built place: call once its scene has been built, before its first frame.
     void Begin(World& world);
@@ -74,31 +97,58 @@ class PlaceSave {
     [[nodiscard]] ApplyReport Apply(World& world, const Json& document) const;
 
     size_t objectCount() const { return entries_.size(); }
+    // The scene's drawn area in world units, as the place was built.
+    const UiRect& area() const { return area_; }
 
   private:
     struct Entry {
         Ref<GameObject> object;
         std::string path;
         Json baseline;  // the entry's keys with the scene data's values
+        // The scene data's tree and poses, for checking where a save would put things.
+        int parent = -1;  // entry index of the parent, -1 for a root
+        Affine2 local;
+        Vec2 localScale, worldScale;
+        bool item = false;          // keeps its place (the policy)
+        bool mayGo = false;         // an item or a part of one
+        bool structure = false;     // never moved, gone or switched off
+        bool holdsNothing = false;  // no item rests under it (camera, buttons, the scroll frame)
     };
-    struct Made {
-        const Json* entry;
-        std::string prefab;
-        GameObject* parent;
-        int sibling;
-        Vec3 position, rotation, scale;
-    };
+    struct Plan;
+    struct Fault;
+
     Json Capture(World& world, const GameObject& o) const;
     Json CaptureMade(World& world, const GameObject& o) const;
+    void LearnScene(World& world);
+
+    // Apply's steps: read the document into a plan (false: its shape is wrong), check the plan
+    // against the scene, then put it in place.
+    bool Read(World& world, const Json& doc, Plan& plan, ApplyReport& report) const;
+    bool ReadObjects(World& world, const Json& objects, Plan& plan, ApplyReport& report) const;
+    bool ReadMade(World& world, const Json& made, Plan& plan, ApplyReport& report) const;
+    std::vector<Fault> Check(const Plan& plan, bool all) const;
+    void CheckPoses(const Plan& plan, bool all, std::vector<Fault>& faults) const;
+    void SetParentsAndPlaces(const Plan& plan) const;
+    void RestoreFields(World& world, const Plan& plan, ApplyReport& report) const;
+    void MakeAgain(World& world, const Plan& plan, ApplyReport& report) const;
     void ApplyFields(World& world, GameObject& o, const Json& components, LoadContext& ctx) const;
+    // Collect's last step: entries that break a rule are written as before, or not at all.
+    void KeepToRules(World& world, Json& doc, const Json* before) const;
+
     std::string BaselinePathOf(const GameObject* o) const;
+    // The entry of `path` in `before` puts it under an object of the scene data that is gone now.
+    bool RestedOnSomethingGone(const Json* before, const std::string& path) const;
     GameObject* ObjectAt(const std::string& path) const;
+    int EntryAt(const std::string& path) const;
 
     PlaceSavePolicy policy_;
     std::string place_;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, size_t> byPath_;
     std::unordered_map<const GameObject*, size_t> byObject_;
+    UiRect area_ = UiRect::Nothing();
+    // The templates the place's components make things from, with their own scale.
+    std::unordered_map<std::string, Vec2> templates_;
 };
 
 }  // namespace clover

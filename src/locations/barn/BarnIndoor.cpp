@@ -1,6 +1,7 @@
 #include "locations/barn/BarnIndoor.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/AudioManager.h"
 #include "engine/anim/ParticleSystem.h"
@@ -11,8 +12,8 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
-#include "items/GroundLimits.h"
 #include "items/ShelfColliderController.h"
+#include "locations/barn/FloorHome.h"
 
 namespace clover {
 
@@ -178,8 +179,11 @@ void BarnIndoor::PackMilkBottle() {
     isMilkPoured = false;
     if (ParticleSystem* milk = milkFromMachine.Get()) milk->Play();
     Play("DrinkPouring");
+    // The bottle on the plate: the spot holds one, and were there ever more, the one drawn on top
+    // is the one the child sees fill.
     GameObject* holder = bottlePosition.Get();
-    Transform* bottle = holder ? holder->transform().GetChild(0) : nullptr;
+    const int bottles = holder ? holder->transform().childCount() : 0;
+    Transform* bottle = bottles > 0 ? holder->transform().GetChild(bottles - 1) : nullptr;
     Transform* level = bottle ? bottle->GetChild(0) : nullptr;
     Image* picture = level ? level->gameObject().GetComponent<Image>() : nullptr;
     Tweens* tweens = world().GetService<Tweens>();
@@ -233,22 +237,9 @@ void BarnIndoor::GenerateSheepHair() {
             t.SetPosition(hair->transform().position());
             t.SetLocalEulerAngles({0, 0, 0});
             t.SetAsFirstSibling();
-            // The item body took its home when it was made. The wool falls from here; its home
-            // (where the bin sends it back) is the floor under the sheep, not her back.
-            if (GroundDetect* g = wool->GetComponent<GroundDetect>()) {
-                Vec3 home = t.localPosition();
-                if (GroundLimits* ground = world().FindObjectOfType<GroundLimits>())
-                    if (ground->lowerLeft && ground->upperRight) {
-                        const float floorY = (ground->lowerLeft->transform().position().y +
-                                              ground->upperRight->transform().position().y) /
-                                             2;
-                        home.y = d->ItemParent->transform()
-                                     .InverseTransformPoint({t.position().x, floorY})
-                                     .y;
-                    }
-                g->myInitinalPos = home;
-                g->tempPosition = t.position().xy();
-            }
+            // The wool falls from here; its home (where the bin sends it back) is the floor under
+            // the sheep, not her back.
+            if (GroundDetect* g = wool->GetComponent<GroundDetect>()) HomeOnTheFloor(*g);
         }
     }
     RegrowWool();
@@ -260,9 +251,11 @@ void BarnIndoor::RegrowWool() {
     if (tweens) {
         Ref<BarnIndoor> self(this);
         // The place keeps the sheep shorn and starts her regrowth again when the child comes
-        // back: leaving does not grow it at once.
+        // back: leaving does not grow it at once. The wait is found by a key of its own, not by
+        // this transform, so the shower switch, which kills the wheel's turn, leaves it alone.
         tweens->MoveLocalX(transform(), 0.0f, 1.0f)
             .SetDelay(10.0f)
+            .SetKey(this)
             .LastsAcrossVisits()
             .OnComplete([self] {
                 BarnIndoor* barn = self.Get();
@@ -329,15 +322,43 @@ void BarnIndoor::StartEggFetching() {
 // The chick out at the hatcher's end, the egg gone.
 void BarnIndoor::FinishHatching(GameObject& egg) {
     World& w = world();
-    if (GameObject* parent = chickBtnPos.Get())
+    if (GameObject* parent = chickBtnPos.Get()) {
+        const Vec3 at{FreeChickPlace(), 0, 0};
         if (GameObject* chick = w.Instantiate(chickPrefab, &parent->transform())) {
-            chick->transform().SetLocalPosition(Vec3{0, 0, 0});
+            chick->transform().SetLocalPosition(at);
             if (GroundDetect* g = chick->GetComponent<GroundDetect>()) {
-                g->myInitinalPos = Vec3{0, 0, 0};
+                g->myInitinalPos = at;
                 g->tempPosition = chick->transform().position().xy();
             }
+            // The burst of stars where this chick comes out.
+            if (GameObject* burst = eggPartice2.Get()) {
+                Transform& b = burst->transform();
+                b.SetPosition(
+                    Vec3{chick->transform().position().x, b.position().y, b.position().z});
+            }
         }
+    }
     w.Destroy(egg);
+}
+
+// Chicks wait in a row beside the hatcher, each in its own place: the first place (counting out
+// from `chickBtnPos`, right and left in turn) that no chick still waiting there stands on; when
+// every place is taken they start again from the first.
+float BarnIndoor::FreeChickPlace() const {
+    const GameObject* parent = chickBtnPos.Get();
+    if (!parent) return 0;
+    const Transform& row = parent->transform();
+    auto place = [](int i) {
+        const int step = (i + 1) / 2;
+        return static_cast<float>(i % 2 == 1 ? step : -step) * kChickSpacing;
+    };
+    for (int i = 0; i < kChickPlaces; ++i) {
+        bool taken = false;
+        for (int c = 0; c < row.childCount() && !taken; ++c)
+            taken = std::abs(row.GetChild(c)->localPosition().x - place(i)) < kChickSpacing / 2;
+        if (!taken) return place(i);
+    }
+    return place(row.childCount() % kChickPlaces);
 }
 
 void BarnIndoor::TakePackedItem(GameObject& item) {

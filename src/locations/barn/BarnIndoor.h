@@ -13,7 +13,8 @@
 // It sits on the same object as the scene's DragAndDropBrimlo and takes its ItemParent from there.
 //
 // Both waits (the wheel's 2 s turn, the wool's 11 s pause) are tweens of this object's own
-// transform, so the shower switch, which kills them, also cancels a pending regrowth.
+// transform. The shower switch kills the wheel's and starts it again; the wool's is found by a key
+// of its own, so a shower in the middle of it leaves the regrowth alone.
 
 #include <vector>
 
@@ -83,9 +84,14 @@ class BarnIndoor : public Component {
     float rotateSpeedNow() const { return rotateSpeed; }
     bool showerOn() const { return showerController; }
 
+    static constexpr float kChickSpacing = 140.0f;  // local units between two waiting chicks
+    static constexpr int kChickPlaces = 7;
+
   private:
     // The shorn sheep's wait and the wool growing back.
     void RegrowWool();
+    // Local x under `chickBtnPos` for the next chick.
+    float FreeChickPlace() const;
 
     void Play(const char* sound);
     void Stop(const char* sound);

@@ -95,14 +95,8 @@ void CowCollision::OnTriggerEnter2D(Collider2D& other) {
             playSound = true;
         }
     }
-    BarnIndoor* barn = mainScript.Get();
-    if (spot == "TrimmerCollider" && Contains(item.name(), "Trimmer") && barn && barn->sheepHair &&
-        barn->sheepHair->transform().localScale().x > 0)
-        if (ParticleSystem* clippings = barn->trimmerParticles.Get()) {
-            clippings->transform().SetParent(&item.transform(), true);
-            clippings->transform().SetLocalPosition(Vec3{0, 100, 0});
-            clippings->Play();
-        }
+    if (spot == "TrimmerCollider" && Contains(item.name(), "Trimmer") && Held(item))
+        StartShearing(item);
 }
 
 void CowCollision::OnTriggerStay2D(Collider2D& other) {
@@ -143,8 +137,10 @@ void CowCollision::OnTriggerStay2D(Collider2D& other) {
 
     DragAndDropBrimlo* d = tempDrag.Get();
     if (d && d->recenetDropObject.Get() == &item) {
+        // One bottle on the plate at a time: the spot looks at what it holds (a pressed bottle
+        // that stays there leaves the flag down but the plate taken).
         if (spot == "BottlePoint" && item.name() == "EmptyBottleForMilk" && barn &&
-            !barn->isBottleAvailable) {
+            transform().childCount() == 0) {
             w.log().Trace("Bottle");
             TakeItem(item);
             SlideHome(item);
@@ -156,36 +152,69 @@ void CowCollision::OnTriggerStay2D(Collider2D& other) {
         }
     }
 
-    if (spot == "TrimmerCollider" && Contains(item.name(), "Trimmer") && barn)
-        if (GameObject* hair = barn->sheepHair.Get()) {
+    // Only a trimmer in the child's hand shears: one let go over the sheep ends its pass there
+    // (it may lie on the floor inside her spot for as long as it likes).
+    if (spot == "TrimmerCollider" && Contains(item.name(), "Trimmer") && barn) {
+        if (!Held(item)) {
+            if (shearing_.Get() == &item) EndShearing();
+        } else if (GameObject* hair = barn->sheepHair.Get()) {
+            if (shearing_.Get() != &item) StartShearing(item);
             Vec3 s = hair->transform().localScale();
             if (s.x > 0) {
                 tempScale = {s.x - kShearRate * step, s.y - kShearRate * step};
                 hair->transform().SetLocalScale(Vec3{tempScale.x, tempScale.y, 0});
             }
         }
+    }
 }
 
 void CowCollision::OnTriggerExit2D(Collider2D& other) {
     GameObject& item = other.gameObject();
     const std::string& spot = gameObject().name();
     AudioManager* audio = AudioManager::Instance(world());
+    // The milk stops flowing with the bucket gone, full or not; it starts again when it comes back.
+    if (spot == "MilkPoint" && item.CompareTag(ItemCategories::kBucketTag) && audio)
+        audio->Stop("DrinkFlow");
     if (spot == "MilkPouringPoint" && item.CompareTag(ItemCategories::kBucketTag)) {
         item.transform().SetLocalEulerAngles({0, 0, 0});
         if (ParticleSystem* ps = StreamParticles(item)) ps->Stop();
         if (audio) audio->Stop("Water");
     }
-    if (spot == "TrimmerCollider" && Contains(item.name(), "Trimmer")) {
-        BarnIndoor* barn = mainScript.Get();
-        if (!barn) return;
-        if (ParticleSystem* clippings = barn->trimmerParticles.Get()) {
-            clippings->transform().SetParent(transform().parent(), true);
-            clippings->Stop();
-        }
-        if (tempScale.x < 0.2f && !barn->generateSheepHair) {
-            barn->generateSheepHair = true;
-            barn->GenerateSheepHair();
-        }
+    if (spot == "TrimmerCollider" && shearing_.Get() == &item) EndShearing();
+}
+
+bool CowCollision::Held(const GameObject& item) const {
+    const DragAndDropBrimlo* d = tempDrag.Get();
+    return d && d->draggedObject.Get() == &item;
+}
+
+void CowCollision::StartShearing(GameObject& trimmer) {
+    BarnIndoor* barn = mainScript.Get();
+    GameObject* hair = barn ? barn->sheepHair.Get() : nullptr;
+    if (!hair || hair->transform().localScale().x <= 0) return;
+    shearing_ = trimmer.ref();
+    // The pass starts from the wool as it is now, whatever an earlier pass left in `tempScale`.
+    tempScale = hair->transform().localScale().xy();
+    if (ParticleSystem* clippings = barn->trimmerParticles.Get()) {
+        clippings->transform().SetParent(&trimmer.transform(), true);
+        clippings->transform().SetLocalPosition(Vec3{0, 100, 0});
+        clippings->Play();
+    }
+}
+
+// The trimmer left the sheep or was let go: the clippings go back beside her, and a pass that left
+// the wool short gives one loose wool item.
+void CowCollision::EndShearing() {
+    shearing_.Reset();
+    BarnIndoor* barn = mainScript.Get();
+    if (!barn) return;
+    if (ParticleSystem* clippings = barn->trimmerParticles.Get()) {
+        clippings->transform().SetParent(transform().parent(), true);
+        clippings->Stop();
+    }
+    if (tempScale.x < 0.2f && !barn->generateSheepHair) {
+        barn->generateSheepHair = true;
+        barn->GenerateSheepHair();
     }
 }
 

@@ -4,11 +4,12 @@
 // - "MilkPoint" (the cow): a bucket (tag "Balti") held here fills with milk;
 // - "MilkPouringPoint" (the milk press): a bucket with milk tips over and empties; the press then
 //   has milk (BarnIndoor::isMilkPoured);
-// - "BottlePoint": takes the empty bottle ("EmptyBottleForMilk") for the press
-//   (BarnIndoor::isBottleAvailable);
+// - "BottlePoint": takes the empty bottle ("EmptyBottleForMilk") for the press when it holds
+//   none (BarnIndoor::isBottleAvailable);
 // - "EggBtn": takes one egg (any name containing "Egg") for the hatcher;
 // - "TrimmerCollider" (the sheep): a trimmer held here shortens the wool; a pass that leaves the
-//   wool short makes one loose wool item (BarnIndoor::GenerateSheepHair).
+//   wool short makes one loose wool item (BarnIndoor::GenerateSheepHair) when the trimmer leaves
+//   or is let go.
 // The bucket carries its own milk level: the alpha of the image on its first child, 0 empty and 1
 // full; its second child is the milk stream (a particle effect).
 
@@ -38,6 +39,13 @@ class CowCollision : public Component {
   private:
     void TakeItem(GameObject& item);
     void SlideHome(GameObject& item);
+    // The item follows the child's pointer.
+    bool Held(const GameObject& item) const;
+    // A shearing pass: from a held trimmer reaching a woolly sheep to it leaving or being let go.
+    void StartShearing(GameObject& trimmer);
+    void EndShearing();
+
+    Ref<GameObject> shearing_;  // the trimmer of the pass under way
 };
 
 }  // namespace clover

@@ -24,9 +24,22 @@ void EggCollisionHandling::Awake() {
 void EggCollisionHandling::Start() {
     if (!isbusy || transform().childCount() == 0) return;
     Transform& egg = *transform().GetChild(0);
+    Hold(egg.gameObject());
     if (egg.childCount() > 0)
         if (Image* loose = egg.GetChild(0)->gameObject().GetComponent<Image>())
             loose->SetEnabled(false);
+}
+
+// Held as the barn's other spots hold their items: a trigger on a kinematic body, so an egg
+// dropped on top of it falls past instead of knocking it out.
+void EggCollisionHandling::Hold(GameObject& egg) {
+    if (GroundDetect* g = egg.GetComponent<GroundDetect>()) g->isGrounded = true;
+    if (Collider2D* c = egg.GetComponent<Collider2D>()) c->SetTrigger(true);
+    if (Body2D* body = egg.GetComponent<Body2D>()) {
+        body->SetGravityScale(0);
+        body->SetVelocity({0, 0});
+        body->SetBodyType(BodyType2D::Kinematic);
+    }
 }
 
 void EggCollisionHandling::Update() {
@@ -40,11 +53,7 @@ void EggCollisionHandling::OnTriggerStay2D(Collider2D& other) {
         d->recenetDropObject.Get() != &egg)
         return;
     isbusy = true;
-    if (GroundDetect* g = egg.GetComponent<GroundDetect>()) g->isGrounded = true;
-    if (Body2D* body = egg.GetComponent<Body2D>()) {
-        body->SetGravityScale(0);
-        body->SetVelocity({0, 0});
-    }
+    Hold(egg);
     Transform& t = egg.transform();
     if (t.childCount() > 0)
         if (Image* loose = t.GetChild(0)->gameObject().GetComponent<Image>())

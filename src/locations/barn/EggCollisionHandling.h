@@ -22,6 +22,9 @@ class EggCollisionHandling : public Component {
     void Start() override;
     void Update() override;
     void OnTriggerStay2D(Collider2D& other) override;
+
+  private:
+    static void Hold(GameObject& egg);
 };
 
 }  // namespace clover

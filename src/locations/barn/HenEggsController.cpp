@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Image.h"
 #include "items/GroundDetect.h"
+#include "locations/barn/FloorHome.h"
 
 namespace clover {
 
@@ -25,6 +26,12 @@ void HenEggsController::Awake() {
     if (Image* own = GetComponent<Image>()) myImage = Ref<Image>(own);
     startTimmerForEgg = true;
     remainingTimeForEgg = timeForNewEgg;
+}
+
+void HenEggsController::Start() {
+    // An egg put back in her nest as the child left it comes home to the floor too.
+    if (GameObject* egg = Egg())
+        if (GroundDetect* g = egg->GetComponent<GroundDetect>()) HomeOnTheFloor(*g);
 }
 
 GameObject* HenEggsController::Egg() const {
@@ -71,10 +78,7 @@ void HenEggsController::LayEgg() {
     if (!egg) return;
     egg->transform().SetLocalEulerAngles({0, 0, 0});
     egg->transform().SetLocalPosition(Vec3{0, 0, 0});
-    if (GroundDetect* g = egg->GetComponent<GroundDetect>()) {
-        g->myInitinalPos = Vec3{0, 0, 0};
-        g->tempPosition = egg->transform().position().xy();
-    }
+    if (GroundDetect* g = egg->GetComponent<GroundDetect>()) HomeOnTheFloor(*g);
     // A normal event, so a trace line: error lines mean something went wrong.
     w.log().Trace("Hello This is egg");
     if (AudioManager* audio = AudioManager::Instance(w)) audio->PlaySingleShot("LayingEgg");

@@ -3,6 +3,8 @@
 // with no egg under her a timer runs, and when it runs out she lays an egg (a copy of `eggPrefab`)
 // at `myEggPos`. The egg under a sitting hen is hers: its collider is switched off when she sits
 // down on it and on again when she stands up. At the start the timer runs whatever she shows.
+// Her nest holds one egg, so an egg taken from it comes home (from the bin) to the floor in front
+// of the nest, not into it.
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
@@ -26,6 +28,7 @@ class HenEggsController : public Component {
     static void Describe(TypeBuilder<HenEggsController>& b);
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void Clicked();
 

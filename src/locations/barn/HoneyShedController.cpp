@@ -133,6 +133,9 @@ void HoneyShedController::ShedTapClicked() {
     Tweens* tweens = w.GetService<Tweens>();
     const float level = Level();
     if (!bar || !tweens || level <= 0) return;
+    // The honey is already running: the tap is open until the level is empty. A second drain
+    // would fight the first over the level and the jar, and end the stream before the honey.
+    if (tweens->IsTweening(*bar)) return;
     if (ParticleSystem* ps = honeyParticles.Get()) ps->Play();
     PlaySound(w, "Water");
     Ref<HoneyShedController> self(this);

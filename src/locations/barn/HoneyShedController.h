@@ -3,7 +3,8 @@
 // one every 0.5 s, each to its own flower; 5 s after the first one arrives they fly home one by
 // one. Each bee home adds a tenth to the honey level (up to full), bursts its flower's particles
 // and turns the flower into a fruit, or the fruit back into a flower. The shed's tap drains the
-// level, with running honey, into the jar standing in the jar holder.
+// level, with running honey, into the jar standing in the jar holder; tapped again while the
+// honey runs, it changes nothing.
 //
 // The bees and their flowers share one frame: a bee's home is local (0, 0, 0) and it flies to its
 // flower's local position. Flight i leaves at 0.5·i s, lands at 0.5·i + 1 s, leaves the flower at

@@ -8,6 +8,7 @@
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/FillGeometry.h"
 #include "engine/ui/Text.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
@@ -39,12 +40,18 @@ void WeightMachine::OnTriggerStay2D(Collider2D& other) {
         body->SetVelocity({0, 0});
     }
     if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->isGrounded = true;
-    // A seat under way, or an item already at the plate's height, is left alone: restarted on
-    // every step the item would never come to rest, and a place keeps no item in motion.
+    // It sits down on the plate: the bottom of its picture on the top of the machine's. A seat
+    // under way, or an item already at that height, is left alone: restarted on every step the
+    // item would never come to rest, and a place keeps no item in motion.
     Transform& t = item.transform();
+    const float y = Bounds(transform()).max.y + (t.position().y - Bounds(t).min.y);
     if (Tweens* tweens = w.GetService<Tweens>();
-        tweens && !tweens->IsTweening(t) && std::abs(t.position().y) > 1e-3f)
-        tweens->MoveY(t, 0.0f, kSettleTime);
+        tweens && !tweens->IsTweening(t) && std::abs(t.position().y - y) > 1e-3f)
+        tweens->MoveY(t, y, kSettleTime);
+}
+
+UiRect WeightMachine::Bounds(const Transform& t) {
+    return UiRect::Around(t.sizeDelta(), t.pivot()).Through(t.WorldMatrix());
 }
 
 void WeightMachine::Weighting() {

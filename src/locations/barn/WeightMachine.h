@@ -1,9 +1,9 @@
 #pragma once
-// The weighing machine: a trigger spot that keeps the items dropped on it (they sit at world
-// y 0, the height of its plate) and a readout that its button counts up quickly from 0 and then
-// shows the weight: 25 for every child of the machine's object, taken when the button is pressed.
-// So the machine's object carries its plate picture and collider itself; the readout and the
-// button are its siblings.
+// The weighing machine: a trigger spot that keeps the items dropped on it (each sits with the
+// bottom of its picture on the top of the machine's own rectangle, its plate) and a readout that
+// its button counts up quickly from 0 and then shows the weight: 25 for every child of the
+// machine's object, taken when the button is pressed. So the machine's object carries its plate
+// picture and collider itself; the readout and the button are its siblings.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -12,6 +12,7 @@ namespace clover {
 
 class DragAndDropBrimlo;
 class Text;
+struct UiRect;
 
 class WeightMachine : public Component {
   public:
@@ -30,6 +31,8 @@ class WeightMachine : public Component {
     void Weighting();
 
   private:
+    // The object's rectangle in world units.
+    static UiRect Bounds(const Transform& t);
     Routine StartCalculatingWeigth();
     void Show(float value);
 };

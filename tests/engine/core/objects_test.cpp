@@ -2,6 +2,7 @@
 
 #include "Probe.h"
 #include "TestWorld.h"
+#include "engine/physics/Collider2D.h"
 
 using namespace clover;
 using namespace clover::test;
@@ -135,6 +136,55 @@ TEST(Lookups, InParentInChildrenAndSingleInstance) {
     EXPECT_EQ(w->FindObjectOfType<Probe>()->label, "root");
     w.Obj("Root").SetActive(false);
     EXPECT_EQ(w->FindObjectOfType<Probe>(), nullptr);
+}
+
+namespace {
+
+// A type that is also something other than a component, as the game's reactions are.
+struct Listener {
+    virtual ~Listener() = default;
+};
+class ListeningProbe : public Probe, public Listener {
+  public:
+    static void Describe(TypeBuilder<ListeningProbe>&) {}
+};
+
+}  // namespace
+
+TEST(Lookups, ByTypeCoversEveryTypeThatIsOneInCreationOrder) {
+    TestWorld w(R"({"objects": [
+        {"name": "A", "components": [{"type": "BoxCollider2D"}]},
+        {"name": "B", "components": [{"type": "CircleCollider2D"}]},
+        {"name": "C", "active": false, "components": [{"type": "BoxCollider2D"}]},
+        {"name": "D", "components": [{"type": "BoxCollider2D"}]},
+        {"name": "E", "components": [{"type": "ListeningProbe"}]}]})",
+                [](World& world) {
+                    RegisterProbe(world);
+                    world.types().Add<ListeningProbe>("ListeningProbe");
+                });
+    auto names = [&] {
+        std::string s;
+        for (Collider2D* c : w->FindObjectsOfType<Collider2D>()) s += c->gameObject().name();
+        return s;
+    };
+    EXPECT_EQ(names(), "ABD") << "both collider types, the inactive one left out";
+    EXPECT_EQ(&w->FindObjectOfType<Collider2D>()->gameObject(), &w.Obj("A"));
+    w->Destroy(w.Obj("A"));
+    w.Frames(1);
+    EXPECT_EQ(&w->FindObjectOfType<Collider2D>()->gameObject(), &w.Obj("B"))
+        << "the next one created, of another type";
+    EXPECT_EQ(names(), "BD");
+
+    // The probes' own list emptied before anyone asked for a listener: once one comes back it
+    // is found.
+    w->Destroy(w.Obj("E"));
+    w.Frames(1);
+    EXPECT_TRUE(w->FindObjectsOfType<Listener>().empty());
+    EXPECT_EQ(w->FindObjectOfType<Probe>(), nullptr);
+    GameObject& f = w->CreateObject("F");
+    f.AddComponent<ListeningProbe>();
+    ASSERT_EQ(w->FindObjectsOfType<Listener>().size(), 1u);
+    EXPECT_EQ(w->FindObjectOfType<Probe>()->gameObject().name(), "F");
 }
 
 TEST(Messages, ReachEveryComponentThatDescribesTheOperation) {

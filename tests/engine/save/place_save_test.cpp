@@ -12,9 +12,20 @@ using namespace clover::test;
 
 namespace {
 
+// Makes things from a template, as a place's machines do: a place makes copies of the templates
+// its components name, and of no others.
+struct Maker : Component {
+    PrefabRef thing;
+    static void Describe(TypeBuilder<Maker>& b) { b.Field("thing", &Maker::thing); }
+};
+
+void AddMaker(World& w) {
+    w.types().Add<Maker>("Maker");
+}
+
 // Two shelves, a box with two things in it, a lamp picture; "Thing" objects keep their place.
 const char* kPlace = R"({"objects": [
-  {"name": "Room", "children": [
+  {"name": "Room", "components": [{"type": "Maker", "thing": "FirewoodLeft"}], "children": [
     {"name": "ShelfA"},
     {"name": "ShelfB"},
     {"name": "Box", "children": [
@@ -32,7 +43,7 @@ PlaceSavePolicy Things(std::vector<std::string>* moving = nullptr) {
 }
 
 struct Place {
-    TestWorld w{kPlace};
+    TestWorld w{kPlace, AddMaker};
     PlaceSave save{Things()};
     Place() { save.Begin(w.world()); }
     GameObject& operator()(std::string_view path) { return w.Obj(path); }
@@ -151,7 +162,7 @@ TEST(PlaceSave, EntriesTheGameNoLongerHasAreDroppedAndNewObjectsKeepTheirSceneVa
 
 TEST(PlaceSave, AThingInMidMotionKeepsItsLastRestingEntry) {
     std::vector<std::string> moving;
-    TestWorld w(kPlace);
+    TestWorld w(kPlace, AddMaker);
     PlaceSave save(Things(&moving));
     save.Begin(w.world());
     w.Obj("Room/Box/ThingOne").transform().SetLocalPosition(Vec3(40, 0, 0));
@@ -213,4 +224,55 @@ TEST(PlaceSave, AnObjectUsedUpWhilePlayingStaysGone) {
     bad["objects"]["Room/Box/ThingTwo"]["gone"] = "yes";
     EXPECT_FALSE(q.save.Apply(q.w.world(), bad).ok);
     EXPECT_NE(q.w->Find("Room/Box/ThingTwo"), nullptr) << "a damaged save changes nothing";
+}
+
+TEST(PlaceSave, ATreeTheSaveTurnsOverIsBuiltWithoutPassingThroughALoop) {
+    // B sits in A in the scene data; the child took B out and put A into it.
+    const char* nested = R"({"objects": [
+      {"name": "Room", "components": [{"type": "Image", "sprite": "Apple"}], "children": [
+        {"name": "ThingA", "children": [{"name": "ThingB"}]}]}]})";
+    TestWorld src(nested);
+    PlaceSave before(Things());
+    before.Begin(src.world());
+    GameObject& b = src.Obj("Room/ThingA/ThingB");
+    b.transform().SetParent(&src.Obj("Room").transform(), false);
+    src.Obj("Room/ThingA").transform().SetParent(&b.transform(), false);
+    Json doc = before.Collect(src.world(), Json());
+
+    TestWorld w(nested);
+    PlaceSave save(Things());
+    save.Begin(w.world());
+    PlaceSave::ApplyReport r = save.Apply(w.world(), Json::parse(doc.dump()));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(w->Find("Room/ThingB/ThingA")) << "A is in B";
+    EXPECT_EQ(w.Errors(), 0) << "no step of the way made A its own ancestor";
+}
+
+TEST(PlaceSave, WhatTheGameWritesItTakesBack) {
+    Place src;
+    GameObject& one = src("Room/Box/ThingOne");
+    GameObject& two = src("Room/Box/ThingTwo");
+    one.transform().SetLocalPosition(Vec3(20, 0, 0));
+    Json rested = src.save.Collect(src.w.world(), Json());
+    // Then pushed out of the scene by something, and the other one shrunk to nothing: neither is
+    // a place a save may put them, so the one keeps where it last rested and the other its scene
+    // place.
+    one.transform().SetLocalPosition(Vec3(5000, 0, 0));
+    two.transform().SetLocalScale(Vec3(0, 0, 1));
+    // Things made of a template the place does not make, and more of its own than a place keeps.
+    src.w->Instantiate(PrefabRef{"Loaf"}, &src("Room/ShelfA").transform());
+    for (int i = 0; i < PlaceSave::kMaxMadePerTemplate + 5; ++i)
+        src.w->Instantiate(PrefabRef{"FirewoodLeft"}, &src("Room/ShelfB").transform());
+    Json doc = src.save.Collect(src.w.world(), rested);
+    EXPECT_EQ(doc["objects"]["Room/Box/ThingOne"]["position"][0], 20.0);
+    EXPECT_FALSE(doc["objects"].contains("Room/Box/ThingTwo")) << doc["objects"].dump();
+    ASSERT_TRUE(doc.contains("made"));
+    EXPECT_EQ(doc["made"].size(), static_cast<size_t>(PlaceSave::kMaxMadePerTemplate));
+    for (const Json& m : doc["made"]) EXPECT_EQ(m["template"], "FirewoodLeft");
+
+    Place p;
+    PlaceSave::ApplyReport r = p.save.Apply(p.w.world(), Json::parse(doc.dump()));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.dropped, 0);
+    EXPECT_EQ(r.made, PlaceSave::kMaxMadePerTemplate);
 }

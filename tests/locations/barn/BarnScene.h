@@ -2,8 +2,8 @@
 // A small barn for tests: the barn controller on the drag-and-drop object, the cow's milking spot,
 // the press with its pouring point and bottle spot, the hatcher, the sheep, the belt behind its
 // gate with the packing machine, the mouse, the shower, one hen with her nest and an egg holder,
-// and the items (bucket, bottle, trimmer, two eggs). Canvas units, 100 per world unit; the ground
-// band runs from canvas y -400 to -200.
+// the bin, and the items (bucket, bottle, trimmer, two eggs). Canvas units, 100 per world unit; the
+// ground band runs from canvas y -400 to -200.
 
 #include <string>
 
@@ -76,9 +76,13 @@ inline std::string BarnSceneJson(const std::string& extraItems = "") {
            Spot("MilkPouringPoint", -200, 100, 160, 160, cow) + "," +
            Spot("BottlePoint", -200, -100, 140, 140, cow) + "," +
            Spot("EggBtn", 200, 100, 140, 140, cow) + "," +
-           Spot("TrimmerCollider", 600, 100, 200, 200, cow) + "," +
-           Spot("EggHolder", 300, -100, 140, 140, R"({"type": "EggCollisionHandling"})") + "," +
-           Spot("ConvarBelt", 0, 300, 800, 60, "") + R"(,
+           // The sheep's spot reaches down into the floor, as in the barn: a trimmer let go on
+           // her comes to rest inside it.
+           Spot("TrimmerCollider", 600, -100, 200, 600, cow) + "," +
+           Spot("Bin", -800, 100, 160, 160, R"({"type": "BinColliderHandler"})",
+                R"({"name": "Opening", "position": [0, 40]})") +
+           "," + Spot("EggHolder", 300, -100, 140, 140, R"({"type": "EggCollisionHandling"})") +
+           "," + Spot("ConvarBelt", 0, 300, 800, 60, "") + R"(,
         {"name": "Machine", "position": [-700, 300], "children": [
           )" +
            Spot("PackingSpot", 0, 0, 160, 160, R"({"type": "ShelfColliderController"})",

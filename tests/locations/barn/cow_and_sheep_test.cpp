@@ -15,6 +15,7 @@ using namespace clover::test;
 
 namespace {
 const std::string kBucket = "Canvas/Items/Bucket";
+const Vec2 kBesideSheep{3.8f, 1};
 float Milk(BarnFixture& f, const std::string& bucket) {
     return f.Obj(bucket + "/Milk").GetComponent<Image>()->color.a;
 }
@@ -26,17 +27,23 @@ TEST(MilkPoint, ABucketHeldAtTheCowFillsOnceAndTheCowMoos) {
     f.w.Seconds(1.0f);
     const float part = Milk(f, kBucket);
     EXPECT_NEAR(part, 0.4f, 0.05f) << "0.4 a second";
-    // Away before it is full, then back: the cow moos again and the milk goes on from where it was.
+    AudioManager& audio = *f.w->FindObjectOfType<AudioManager>();
+    ASSERT_EQ(audio.sounds[13].name, "DrinkFlow");
+    EXPECT_TRUE(audio.IsEntryPlaying(13));
+    // Away before it is full, then back: the flow stops meanwhile, the cow moos again and the milk
+    // goes on from where it was.
     f.pointer->Move({-3.5f, -2.5f});
     f.w.Seconds(3.0f);
     EXPECT_NEAR(Milk(f, kBucket), part, 0.02f) << "kept while away";
+    EXPECT_FALSE(audio.IsEntryPlaying(13)) << "no milk flows with the bucket gone";
     f.pointer->Move({-6, -2.5f});
-    f.w.Seconds(2.5f);
+    f.w.Seconds(0.5f);
+    EXPECT_TRUE(audio.IsEntryPlaying(13));
+    f.w.Seconds(2.0f);
     EXPECT_GE(Milk(f, kBucket), 1.0f);
     EXPECT_LT(Milk(f, kBucket), 1.01f) << "at most one step past full";
     EXPECT_EQ(f.Heard("Play", "Cow"), 2);
-    EXPECT_FALSE(f.w->FindObjectOfType<AudioManager>()->IsEntryPlaying(13))
-        << "the flow stops once full";
+    EXPECT_FALSE(audio.IsEntryPlaying(13)) << "the flow stops once full";
     f.Release();
     EXPECT_EQ(f.w.Errors(), 0);
 }
@@ -146,8 +153,53 @@ TEST(BottlePoint, TakesOnlyTheEmptyBottleByItsExactName) {
     EXPECT_TRUE(f.Ground("Canvas/BottlePoint/EmptyBottleForMilk").isGrounded);
 }
 
+// Two empty bottles in the barn: the plate takes one, and whatever the child does with the other,
+// the press fills the one standing there and no second one ever stands (hidden) behind it.
+TEST(BottlePoint, HoldsOneBottleAndThePressFillsThatOne) {
+    const std::string milk =
+        R"({"name": "Milk", "components": [{"type": "Image", "imageType": "Filled", "fillAmount": 0}]})";
+    BarnFixture f(BarnSceneJson(BarnItem("EmptyBottleForMilk", 500, -300, milk)));
+    BarnIndoor& barn = f.barn();
+    GameObject& plate = f.Obj("Canvas/BottlePoint");
+    Transform& items = f.Obj("Canvas/Items").transform();
+    GameObject& first = items.GetChild(1)->gameObject();
+    GameObject& second = items.GetChild(items.childCount() - 1)->gameObject();
+    ASSERT_EQ(first.name(), "EmptyBottleForMilk");
+    ASSERT_EQ(second.name(), "EmptyBottleForMilk");
+    auto drag = [&](GameObject& bottle, Vec2 to) {
+        f.pointer->Press(bottle.transform().position().xy());
+        f.w.Frames(2);
+        f.pointer->Move(to);
+        f.w.Frames(2);
+        f.Release();
+        f.w.Seconds(0.5f);
+    };
+    drag(first, {-2, -1});
+    ASSERT_EQ(first.transform().parent(), &plate.transform());
+    EXPECT_TRUE(barn.isBottleAvailable);
+    // Picking up the other bottle leaves the press as it is; dropped on the plate, it is not taken.
+    f.Carry("Canvas/Items/EmptyBottleForMilk", {-2, -1});
+    EXPECT_TRUE(barn.isBottleAvailable) << "another bottle picked up elsewhere";
+    f.Release();
+    f.w.Seconds(0.5f);
+    EXPECT_EQ(plate.transform().childCount(), 1);
+    barn.isMilkPoured = true;
+    barn.PackMilkBottle();
+    f.w.Seconds(1.1f);
+    auto fill = [](GameObject& bottle) {
+        return bottle.transform().GetChild(0)->gameObject().GetComponent<Image>()->fillAmount;
+    };
+    EXPECT_FLOAT_EQ(fill(first), 1.0f) << "the bottle on the plate is filled";
+    EXPECT_FLOAT_EQ(fill(second), 0.0f);
+    // The full bottle stays on the plate after the press: the other bottle is still not taken.
+    drag(second, {-2, -1});
+    EXPECT_EQ(plate.transform().childCount(), 1);
+    EXPECT_EQ(first.transform().parent(), &plate.transform());
+    EXPECT_EQ(f.w.Errors(), 0);
+}
+
 TEST(Hatcher, OneEggAtATimeAndEachHatchingEggGivesItsChick) {
-    BarnFixture f;
+    BarnFixture f(BarnSceneJson(Egg("Egg3", 300, -300)));
     BarnIndoor& barn = f.barn();
     barn.StartEggFetching();
     EXPECT_EQ(f.Heard("PlaySingleShot", "EggToChick"), 0) << "an empty egg spot: not even a sound";
@@ -170,8 +222,26 @@ TEST(Hatcher, OneEggAtATimeAndEachHatchingEggGivesItsChick) {
     EXPECT_EQ(f.Find("Canvas/Mask/Egg1"), nullptr) << "the hatched egg is gone";
     EXPECT_TRUE(f.Obj("Canvas/Hatched").activeSelf());
     f.w.Seconds(1.5f);
-    EXPECT_EQ(f.Obj("Canvas/ChickPos").transform().childCount(), 2);
+    Transform& chicks = f.Obj("Canvas/ChickPos").transform();
+    ASSERT_EQ(chicks.childCount(), 2);
     EXPECT_EQ(f.Obj("Canvas/Mask").transform().childCount(), 0);
+    // Each chick in its own place beside the hatcher, and at home there.
+    const Vec3 a = chicks.GetChild(0)->localPosition(), b = chicks.GetChild(1)->localPosition();
+    EXPECT_GE(std::abs(a.x - b.x), 120.0f) << "the second chick is not hidden behind the first";
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(chicks.GetChild(1)->gameObject().GetComponent<GroundDetect>()->myInitinalPos.x, b.x);
+    EXPECT_NEAR(f.Obj("Canvas/Hatched").transform().position().x, chicks.GetChild(1)->position().x,
+                1e-4)
+        << "the stars burst where the chick comes out";
+    // Taken away, a chick leaves its place free for the next.
+    f.Drag("Canvas/ChickPos/Chick", {-1, -3});
+    f.w.Frames(2);
+    f.Drag("Canvas/Items/Egg3", {2, 1});
+    f.w.Seconds(0.3f);
+    barn.StartEggFetching();
+    f.w.Seconds(3.2f);
+    ASSERT_EQ(chicks.childCount(), 2);
+    EXPECT_EQ(chicks.GetChild(1)->localPosition().x, a.x) << "the first place again";
     EXPECT_GE(f.Heard("PlaySingleShot", "EggToChick"), 1);
     EXPECT_EQ(f.w.Errors(), 0);
 }
@@ -187,7 +257,7 @@ TEST(Shearing, AShortPassMakesNoWoolALongOneMakesOneAndItGrowsBack) {
     f.w.Seconds(1.0f);
     EXPECT_TRUE(
         f.Obj("Canvas/Items/Trimmer/Clippings").GetComponent<ParticleSystem>()->IsPlaying());
-    f.pointer->Move({6, -3});
+    f.pointer->Move(kBesideSheep);
     f.w.Frames(3);
     EXPECT_NEAR(wool.localScale().x, 0.8f, 0.03f);
     EXPECT_EQ(items.transform().childCount(), before);
@@ -196,7 +266,7 @@ TEST(Shearing, AShortPassMakesNoWoolALongOneMakesOneAndItGrowsBack) {
     // A long pass: below 0.2 on leaving, one wool item, first among the loose items.
     f.pointer->Move({6, 1});
     f.w.Seconds(3.5f);
-    f.pointer->Move({6, -3});
+    f.pointer->Move(kBesideSheep);
     f.w.Frames(3);
     EXPECT_LT(wool.localScale().x, 0.2f);
     ASSERT_EQ(items.transform().childCount(), before + 1);
@@ -206,7 +276,7 @@ TEST(Shearing, AShortPassMakesNoWoolALongOneMakesOneAndItGrowsBack) {
     // Another pass while it regrows makes nothing.
     f.pointer->Move({6, 1});
     f.w.Seconds(0.5f);
-    f.pointer->Move({6, -3});
+    f.pointer->Move(kBesideSheep);
     f.w.Frames(3);
     f.Release();
     EXPECT_EQ(items.transform().childCount(), before + 1);
@@ -222,7 +292,7 @@ TEST(Shearing, AShortPassMakesNoWoolALongOneMakesOneAndItGrowsBack) {
     EXPECT_EQ(f.Heard("Play", "Sheep"), 1);
 }
 
-TEST(Shearing, AShornSheepGivesNothingMoreAndTheShowerCancelsRegrowth) {
+TEST(Shearing, AShornSheepGivesNothingMoreAndAShowerLeavesHerRegrowthAlone) {
     BarnFixture f;
     BarnIndoor& barn = f.barn();
     Transform& wool = f.Obj("Canvas/SheepWool").transform();
@@ -234,15 +304,56 @@ TEST(Shearing, AShornSheepGivesNothingMoreAndTheShowerCancelsRegrowth) {
     // A sheep shorn short by a trimmer that then leaves gives one wool item...
     wool.SetLocalScale(Vec3{0.1f, 0.1f, 1});
     f.w.Frames(2);
-    f.pointer->Move({6, -3});
+    f.pointer->Move(kBesideSheep);
     f.w.Frames(3);
     f.Release();
     ASSERT_TRUE(barn.generateSheepHair);
-    // ...and a shower during the 11 s wait keeps the sheep shorn for good.
+    // ...and a shower during the 11 s wait turns its wheel and leaves the regrowth to carry on.
     f.w.Seconds(5);
     barn.ShowerBtnClicked();
-    f.w.Seconds(20);
+    EXPECT_TRUE(barn.rotateWheelNow());
+    f.w.Seconds(2.1f);
+    EXPECT_FALSE(barn.rotateWheelNow());
+    f.w.Seconds(3.0f);  // 10.1 s after the shearing: still waiting
     EXPECT_LT(wool.localScale().x, 0.2f);
-    EXPECT_TRUE(barn.generateSheepHair);
-    EXPECT_FALSE(f.Obj("Canvas/SheepWool2").GetComponent<Image>()->enabled());
+    f.w.Seconds(6.0f);  // 16.1 s
+    EXPECT_FLOAT_EQ(wool.localScale().x, 1);
+    EXPECT_FALSE(barn.generateSheepHair);
+    EXPECT_TRUE(f.Obj("Canvas/SheepWool2").GetComponent<Image>()->enabled());
+}
+
+// A trimmer let go on the sheep falls and lies on the floor inside her spot. Only a trimmer in the
+// child's hand shears: letting go ends the pass as leaving does, and the one lying there neither
+// shaves her bald nor puffs clippings.
+TEST(Shearing, ATrimmerLetGoOnTheSheepEndsItsPass) {
+    struct Case {
+        float held;  // seconds on the sheep before it is let go
+        float wool;  // the wool's scale then
+        int made;    // wool items
+    } cases[] = {{1.0f, 0.8f, 0}, {4.5f, 0.1f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        BarnFixture f;
+        Transform& wool = f.Obj("Canvas/SheepWool").transform();
+        const int before = f.Obj("Canvas/Items").transform().childCount();
+        f.Carry("Canvas/Items/Trimmer", {6, 1});
+        f.w.Seconds(c.held);
+        f.Release();
+        f.w.Seconds(6.0f);
+        GameObject& trimmer = f.Obj("Canvas/Items/Trimmer");
+        ASSERT_TRUE(f.Ground("Canvas/Items/Trimmer").isGrounded);
+        ASSERT_GT(trimmer.transform().position().y, -4.0f) << "lying in the sheep's spot";
+        EXPECT_NEAR(wool.localScale().x, c.wool, 0.03f) << "no shorter than when let go";
+        EXPECT_EQ(f.Obj("Canvas/Items").transform().childCount(), before + c.made);
+        ASSERT_NE(f.Find("Canvas/Clippings"), nullptr) << "back beside the sheep";
+        EXPECT_FALSE(f.Obj("Canvas/Clippings").GetComponent<ParticleSystem>()->IsPlaying());
+        EXPECT_EQ(f.Heard("Play", "Sheep"), c.made);
+        // Picked up where it lies and held there, it shears again.
+        f.Carry("Canvas/Items/Trimmer", {6, 1});
+        f.w.Seconds(0.5f);
+        EXPECT_TRUE(
+            f.Obj("Canvas/Items/Trimmer/Clippings").GetComponent<ParticleSystem>()->IsPlaying());
+        EXPECT_LT(wool.localScale().x, c.wool - 0.05f);
+        f.Release();
+    }
 }

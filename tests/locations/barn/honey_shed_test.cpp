@@ -157,3 +157,32 @@ TEST(HoneyShed, AnEmptyShedsTapDoesNothing) {
     EXPECT_FALSE(f.w.Obj("Canvas/Honey").GetComponent<ParticleSystem>()->IsPlaying());
     EXPECT_FLOAT_EQ(f.w.Obj("Canvas/Holder/Jar/HoneyIn").GetComponent<Image>()->fillAmount, 0.5f);
 }
+
+// Tapped again while the honey runs, the tap changes nothing: the jar fills steadily to the level
+// it was tapped at, and the stream and its sound last until the level is empty.
+TEST(HoneyShed, ASecondTapWhileTheHoneyRunsChangesNothing) {
+    ShedFixture f(0.6f, Jar("Jar", 0));
+    Image& jar = *f.w.Obj("Canvas/Holder/Jar/HoneyIn").GetComponent<Image>();
+    ParticleSystem& stream = *f.w.Obj("Canvas/Honey").GetComponent<ParticleSystem>();
+    f.shed().ShedTapClicked();
+    f.w.Seconds(2.0f);
+    f.shed().ShedTapClicked();
+    EXPECT_EQ(f.Requests("Play", "Water"), 1);
+    float jarWas = jar.fillAmount, levelWas = f.Level();
+    for (int i = 0; i < 40; ++i) {  // to 6 s, the end of the first tap's drain
+        f.w.Seconds(0.1f);
+        EXPECT_GE(jar.fillAmount, jarWas - 1e-5f) << "the jar's honey never drops";
+        EXPECT_LE(f.Level(), levelWas + 1e-5f) << "the level never rises";
+        if (f.Level() > 0) {
+            EXPECT_TRUE(stream.IsPlaying()) << "honey runs while the level drains";
+            EXPECT_EQ(f.Requests("Stop", "Water"), 0);
+        }
+        jarWas = jar.fillAmount;
+        levelWas = f.Level();
+    }
+    f.w.Seconds(0.2f);
+    EXPECT_EQ(f.Level(), 0.0f);
+    EXPECT_NEAR(jar.fillAmount, 0.6f, 1e-4);
+    EXPECT_FALSE(stream.IsPlaying());
+    EXPECT_EQ(f.Requests("Stop", "Water"), 1);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/FillGeometry.h"
 #include "engine/ui/Text.h"
 #include "items/ItemScene.h"
 #include "locations/barn/WeightMachine.h"
@@ -9,11 +10,13 @@ using namespace clover::test;
 
 namespace {
 
-// The machine's plate spans canvas x -100..300 at world y 0; `onIt` are items already on it.
+// The machine's plate spans canvas x -100..300 with its top at world y 0 (the machine's
+// rectangle, 40 high, is centred 20 below); its trigger reaches up above it. `onIt` are items
+// already on it.
 std::string Machine(const std::string& onIt = "") {
     return R"({"name": "Readout", "components": [{"type": "Text", "text": "-"}]},
-      {"name": "Machine", "tag": "PickingSpot", "position": [100, 0], "components": [
-        {"type": "BoxCollider2D", "size": [400, 300], "isTrigger": true},
+      {"name": "Machine", "tag": "PickingSpot", "position": [100, -20], "size": [400, 40], "components": [
+        {"type": "BoxCollider2D", "size": [400, 300], "offset": [0, 130], "isTrigger": true},
         {"type": "WeightMachine", "weightText": "Canvas/Readout"}], "children": [)" +
            onIt + "]}";
 }
@@ -45,7 +48,9 @@ TEST(WeightMachine, ADroppedItemSitsOnThePlate) {
     f.Drag("Canvas/Items/Jar", {1.5f, 0.8f});
     f.w.Seconds(1.0f);
     GameObject& jar = f.Obj("Canvas/Machine/Jar");
-    EXPECT_NEAR(jar.transform().position().y, 0, 0.01f);
+    const Transform& t = jar.transform();
+    const float bottom = UiRect::Around(t.sizeDelta(), t.pivot()).Through(t.WorldMatrix()).min.y;
+    EXPECT_NEAR(bottom, 0, 0.01f) << "the bottom of its picture on the plate";
     EXPECT_NEAR(jar.transform().position().x, 1.5f, 0.05f)
         << "it stays where it was dropped along the plate";
     EXPECT_TRUE(f.Ground("Canvas/Machine/Jar").isGrounded);
