@@ -11,6 +11,7 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/ToolMakingPlace.h"
 
 namespace clover {
 
@@ -20,7 +21,7 @@ class Image;
 class JuiceHandler;
 class ParticleSystem;
 
-class ShopScene : public Component {
+class ShopScene : public Component, public ToolMakingPlace {
   public:
     Ref<BreadMaker> breadMachine;
     Ref<Image> breadMachineGate;  // filled: 1 closed, 0 open
@@ -39,6 +40,7 @@ class ShopScene : public Component {
     static constexpr float kPourTime = 2.0f;      // seconds a drum pours per call
     static constexpr Vec3 kLoafPlace{30, 15, 0};  // under breadPosition
 
+    const PrefabRef& ToolTemplate() const override { return toolPrefabs; }
     static void Describe(TypeBuilder<ShopScene>& b);
 
     void Start() override;

@@ -98,7 +98,7 @@ MixerAudio::Clip* MixerAudio::Find(const AudioClipRef& clip) {
     auto it = clips_.find(clip.name);
     if (it != clips_.end()) return &it->second;
     std::string ignored;
-    Load(clip, ignored);
+    static_cast<void>(Load(clip, ignored));  // a clip that cannot be read plays silence
     return &clips_[clip.name];
 }
 
