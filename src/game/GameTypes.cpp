@@ -37,6 +37,7 @@
 #include "locations/farm/SeedManager.h"
 #include "locations/farm/WaterCanController.h"
 #include "locations/home/CookingHandler.h"
+#include "locations/home/HearthGuard.h"
 #include "locations/home/HomeInterior.h"
 #include "locations/home/ShowerHead.h"
 #include "locations/town/BreadMaker.h"
@@ -111,6 +112,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     registry.Add<HomeInterior>("HomeInterior");
     registry.Add<CookingHandler>("CookingHandler");
     registry.Add<ShowerHead>("ShowerHead");
+    registry.Add<HearthGuard>("HearthGuard");
     registry.Add<BinColliderHandler>("BinColliderHandler");
     registry.Add<FarmingView>("FarmingView");
     registry.Add<WaterCanController>("WaterCanController");

@@ -109,6 +109,9 @@ bool DragAndDropBrimlo::IsItem(const GameObject& o) {
 void DragAndDropBrimlo::PickUp(Vec2 p) {
     Physics2D* physics = world().GetService<Physics2D>();
     if (!physics) return;
+    // A finger that tapped a control picks nothing up until it lifts (a door swung open on the
+    // press must not hand over what stood behind it).
+    if (const Input* input = world().GetService<Input>(); input && input->pressOnControl()) return;
     // A short ray from the pointer outwards; colliders under the pointer come first, topmost first.
     Vec2 direction = p.Length() > 1e-6f ? p.Normalized() : Vec2{1, 0};
     auto hits = physics->Raycast(p, direction, kPickRayLength, ItemCategories::kPickRayMask);
@@ -128,6 +131,7 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     draggingItem = true;
     draggedObject = item.ref();
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(t);
+    if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->StopHammerWork();
     t.SetRotationZ(0);
     // A watering can stops pouring, a seed bag's seeds stop falling.
     if (WaterCanController* can = item.GetComponent<WaterCanController>()) can->StopCusumeWater();

@@ -520,6 +520,17 @@ bool GroundDetect::HammerOnShelfSpot(Collider2D& other) {
     return true;
 }
 
+void GroundDetect::StopHammerWork() {
+    Animation* clip = GetComponent<Animation>();
+    if (!canCutLog || !clip || !clip->IsPlaying()) return;
+    clip->Stop();
+    if (AudioManager* audio = AudioManager::Instance(world())) audio->Stop("HammerHit");
+    Transform* piece = transform().parent();
+    Transform* spot = piece ? piece->parent() : nullptr;
+    if (spot && spot->gameObject().GetComponent<ShelfColliderController>())
+        if (Collider2D* c = spot->gameObject().GetComponent<Collider2D>()) c->SetEnabled(true);
+}
+
 void GroundDetect::AnimationCompleted_CutLogInHalf() {
     LogCutting::CutLogInHalf(*this);
 }
@@ -674,6 +685,17 @@ void GroundDetect::OntoStove(Collider2D& other) {
     GameObject& o = other.gameObject();
     auto* stove = o.GetComponent<CookingHandler>();
     if (!canCookOnStove || !stove || o.transform().childCount() > 0) return;
+    // A pan's handle reaches over the next burner: of the free burners beside each other, the pan
+    // goes onto the one it is nearest (that one's own step takes it).
+    const Vec2 pan = transform().position().xy();
+    const float here = (o.transform().position().xy() - pan).Length();
+    if (const Transform* stoveT = o.transform().parent())
+        for (const Transform* s : stoveT->children())
+            if (s != &o.transform() && s->childCount() == 0 &&
+                s->gameObject().activeInHierarchy() &&
+                s->gameObject().GetComponent<CookingHandler>() &&
+                (s->position().xy() - pan).Length() < here)
+                return;
     if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject = {};
     RemoveGravity();
     transform().SetParent(&o.transform(), true);

@@ -46,10 +46,8 @@ void ToolMaking::MakeTool(GroundDetect& hammer) {
     w.log().Trace("Making Tool");
     Transform& h = hammer.transform();
     if (Animation* clip = hammer.GetComponent<Animation>()) clip->Stop();
-    if (AudioManager* audio = AudioManager::Instance(w)) {
-        audio->Stop("HammerHit");
-        audio->Play("Happy");
-    }
+    AudioManager* audio = AudioManager::Instance(w);
+    if (audio) audio->Stop("HammerHit");
 
     ShopScene* shop = w.FindObjectOfType<ShopScene>();
     Transform* brick = h.parent();
@@ -66,6 +64,7 @@ void ToolMaking::MakeTool(GroundDetect& hammer) {
         return;
     }
 
+    if (audio) audio->Play("Happy");
     if (Image* picture = brick->gameObject().GetComponent<Image>()) picture->SetEnabled(false);
     if (Collider2D* c = spot->GetComponent<Collider2D>()) c->SetEnabled(true);
     if (ParticleSystem* magic = spot->magicParticle.Get()) magic->Play();

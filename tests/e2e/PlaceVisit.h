@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "TestWorld.h"
 #include "engine/input/Input.h"
@@ -93,6 +96,58 @@ class PlaceVisit {
         Drag(PointOf(item), PointOf(onto));
     }
 
+    // Plays lines of the headless runner's script language (frames, wait, press, move, release,
+    // drag, tap; objects are aimed at by their position, as the runner does).
+    void Play(const std::string& lines) {
+        std::istringstream in(lines);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::vector<std::string> words;
+            for (size_t i = 0; i < line.size();) {
+                if (line[i] == ' ') {
+                    ++i;
+                } else if (line[i] == '#') {
+                    break;
+                } else if (line[i] == '"') {
+                    const size_t end = line.find('"', i + 1);
+                    words.push_back(line.substr(i + 1, end - i - 1));
+                    i = end + 1;
+                } else {
+                    const size_t end = std::min(line.find(' ', i), line.size());
+                    words.push_back(line.substr(i, end - i));
+                    i = end;
+                }
+            }
+            if (words.empty()) continue;
+            const std::string& c = words[0];
+            auto at = [&](size_t i) {
+                if (i + 1 < words.size() && !world().Find(words[i]))
+                    return Vec2{std::stof(words[i]), std::stof(words[i + 1])};
+                GameObject* o = world().Find(words[i]);
+                EXPECT_TRUE(o) << "no " << words[i];
+                return o ? o->transform().position().xy() : Vec2{};
+            };
+            if (c == "frames") {
+                Frames(std::stoi(words[1]));
+            } else if (c == "wait") {
+                Wait(std::stof(words[1]));
+            } else if (c == "press" || c == "move") {
+                last_ = at(1);
+                c == "press" ? pointer().Press(last_) : pointer().Move(last_);
+                Frames(1);
+            } else if (c == "release") {
+                pointer().Release(last_);
+                Frames(1);
+            } else if (c == "drag") {
+                Drag(at(1), at(2), 10);
+            } else if (c == "tap") {
+                Tap(at(1));
+            } else {
+                ADD_FAILURE() << "no command " << c;
+            }
+        }
+    }
+
     // A ride to the bus stop and back, through the loading screen both ways as the travel
     // buttons go (it stops the loops of the place left).
     void LeaveAndComeBack() {
@@ -136,6 +191,7 @@ class PlaceVisit {
     std::shared_ptr<MemorySaveStorage> saves_;
     std::unique_ptr<TestWorld> w_;
     ScriptedPointer* pointer_ = nullptr;
+    Vec2 last_{};
 };
 
 }  // namespace clover::test

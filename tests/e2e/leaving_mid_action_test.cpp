@@ -4,14 +4,135 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "PlacePicture.h"
 #include "PlaceVisit.h"
 #include "engine/core/World.h"
+#include "locations/farm/PlantManager.h"
+#include "locations/farm/WaterCanController.h"
 #include "widgets/MyButton.h"
 
 using namespace clover;
 using namespace clover::test;
 
-TEST(LeavingMidAction, ThePianoLeftWhileItPlaysCanBePlayedAgain) {
+namespace {
+
+const std::string C = "Canvas/Scroll View/Content/";
+// Seconds after coming back before the place is looked at: an item that the end of an action let
+// go (a bag back from a bed) falls to the ground by physics, which leaving does not settle. The
+// child who left early stays on after coming back for as long as the other one stayed before
+// leaving: both have spent as long in the place, so its own clocks (a hen laying) agree.
+constexpr float kBack = 2;
+
+struct MidAction {
+    const char* name;
+    const char* scene;
+    std::string before;  // script lines that lead up to the action
+    std::string action;  // the action the child leaves in the middle of
+    std::vector<float> moments;
+    float stay = 12;  // how long the child who waits stays: past the action's end
+};
+
+void PrintTo(const MidAction& m, std::ostream* os) {
+    *os << m.name;
+}
+
+const std::vector<MidAction> kCases = {
+    // The piano's button is off while it plays, 5 s.
+    {"house_piano", "house", "frames 10\n", "tap \"" + C + "Piano\"\n", {0.5f, 2, 4.5f}},
+    // The bag tips over the bed and the bed is closed while it sows.
+    {"farmyard_sowing",
+     "farmyard",
+     "frames 10\n",
+     "drag \"" + C + "Items/SeedBagTomato\" \"" + C + "PlantBed1\"\n",
+     {0.2f, 1, 3}},
+    // The can tips over the bed and pours for 4 s; the can keeps the water it did not pour.
+    {"farmyard_watering",
+     "farmyard",
+     "frames 10\n",
+     "drag \"" + C + "CanHook/WateringCan\" \"" + C + "PlantBed1\"\n",
+     {0.2f, 1, 3}},
+    // And watering a sown bed grows its plant.
+    {"farmyard_watering_sown",
+     "farmyard",
+     "frames 10\ndrag \"" + C + "Items/SeedBagTomato\" \"" + C + "PlantBed1\"\nwait 5\n",
+     "drag \"" + C + "CanHook/WateringCan\" \"" + C + "PlantBed1\"\n",
+     {1, 3}},
+    // The hammer's blow on the log closes the chopping spot until the halves have landed.
+    {"farmyard_chopping",
+     "farmyard",
+     "frames 30\npress 3 4\nmove -2 4\nmove -7 4\nmove -12 4\nframes 30\nrelease\n"
+     "press 3 4\nmove -2 4\nmove -7 4\nmove -12 4\nframes 30\nrelease\nwait 0.5\n",
+     "drag \"" + C + "HammerPeg/Hammer\" \"" + C + "ChoppingSpot/Log\"\n",
+     {0.2f, 0.8f, 1.4f}},
+    // The hammer's work on a brick makes a tool on the spot.
+    {"shop_tool",
+     "shop",
+     "press 8 0\nmove 0 0\nmove -8 0\nmove -16 0\nmove -19 0\nrelease\nwait 1\n",
+     "drag \"" + C + "Items/Hammer\" \"" + C + "BrickSpot1/Brick\"\n",
+     {0.2f, 0.8f, 1.5f}},
+    // The bread machine bakes and its gate opens on the loaf.
+    {"shop_bread",
+     "shop",
+     "drag \"" + C + "Items/Wheat Bag 1\" \"" + C + "BreadMachine/Hopper\"\nwait 2\n",
+     "tap \"" + C + "BreadMachine/StartButton\"\n",
+     {0.5f, 2, 3}},
+    // The press fills the bottle in 1 s.
+    {"barn_press",
+     "barn",
+     "frames 10\ndrag \"" + C + "Items/Bucket\" \"" + C +
+         "MilkPoint\"\nwait 3.2\npress -3.15 -3.7\nmove -2 -2\nmove 0 0\nmove 2 1.5\n"
+         "move 3.6 2.5\nwait 3.2\nmove 1.5 -3\nrelease\nwait 1\ndrag \"" +
+         C + "Items/EmptyBottleForMilk\" \"" + C + "BottlePoint\"\nwait 0.5\n",
+     "tap \"" + C + "PressButton\"\n",
+     {0.2f, 0.6f},
+     2},
+    // The scale seats an item dropped on it.
+    {"honeyshed_scale",
+     "honeyshed",
+     "frames 10\n",
+     "drag \"Canvas/JarShelf/ShelfSpot2/Honeycomb\" \"Canvas/WeighingMachine\"\n",
+     {0.2f, 1}},
+};
+
+class LeavingMidAction : public testing::TestWithParam<MidAction> {};
+
+}  // namespace
+
+TEST_P(LeavingMidAction, IsAsIfTheChildHadWaitedAfterTheRideAndWhenTheGameWasClosed) {
+    const MidAction& m = GetParam();
+    PlaceVisit stay(m.scene);
+    stay.Play(m.before + m.action);
+    stay.Wait(m.stay);
+    stay.LeaveAndComeBack();
+    stay.Wait(kBack);
+    const Picture stayed = Take(stay.world());
+    for (float moment : m.moments) {
+        SCOPED_TRACE("left " + std::to_string(moment) + " s after");
+        PlaceVisit left(m.scene);
+        left.Play(m.before + m.action);
+        left.Wait(moment);
+        left.LeaveAndComeBack();
+        left.Wait(m.stay - moment + kBack);
+        const auto back = Differences(stayed, Take(left.world()));
+        EXPECT_TRUE(back.empty()) << "back from the bus stop" << Lines(back);
+
+        PlaceVisit closed(m.scene);
+        closed.Play(m.before + m.action);
+        closed.Wait(moment);
+        closed.Restart();
+        closed.Wait(m.stay - moment + kBack);
+        const auto restarted = Differences(stayed, Take(closed.world()));
+        EXPECT_TRUE(restarted.empty()) << "the game closed and started again" << Lines(restarted);
+        EXPECT_EQ(left.test().Errors() + closed.test().Errors(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeavingMidAction, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LeavingMidActionCases, ThePianoLeftWhileItPlaysCanBePlayedAgain) {
     PlaceVisit v("house");
     v.Tap(v.Path("Piano"));
     v.Wait(1);
@@ -30,7 +151,7 @@ TEST(LeavingMidAction, ThePianoLeftWhileItPlaysCanBePlayedAgain) {
     pianoOn("after the game was closed while it played");
 }
 
-TEST(LeavingMidAction, AnItemLeftOnTheScaleIsStillOnItAfterTheRideAndARestart) {
+TEST(LeavingMidActionCases, AnItemLeftOnTheScaleIsStillOnItAfterTheRideAndARestart) {
     PlaceVisit v("honeyshed");
     v.Frames(10);
     v.Drag("Canvas/JarShelf/ShelfSpot2/Honeycomb", "Canvas/WeighingMachine");
@@ -45,7 +166,7 @@ TEST(LeavingMidAction, AnItemLeftOnTheScaleIsStillOnItAfterTheRideAndARestart) {
 // Sowing and watering tip the bag or the can over the bed and close the bed for the visit; the
 // ride away in the middle of it ends the visit: the bed takes a bag again, and the bag and can
 // stand upright among the free items.
-TEST(LeavingMidAction, ABedLeftWhileItIsSownOrWateredTakesABagAgain) {
+TEST(LeavingMidActionCases, ABedLeftWhileItIsSownOrWateredTakesABagAgain) {
     const std::string bed = std::string(PlaceVisit::kContent) + "PlantBed1";
     for (const char* tool : {"Items/SeedBagTomato", "CanHook/WateringCan"}) {
         for (float after : {0.3f, 1.0f, 3.0f}) {
@@ -56,19 +177,13 @@ TEST(LeavingMidAction, ABedLeftWhileItIsSownOrWateredTakesABagAgain) {
             v.Drag(v.Path(tool), bed);
             v.Wait(after);
             ASSERT_TRUE(v.world().Find(bed + "/" + name)) << "the bed took it";
-            for (int visit = 0; visit < 2; ++visit) {
-                if (visit == 0) {
-                    v.LeaveAndComeBack();
-                } else {
-                    v.Restart();
-                }
-                GameObject* b = v.world().Find(bed);
-                ASSERT_TRUE(b);
-                EXPECT_TRUE(b->GetComponent<Collider2D>()->enabled()) << "visit " << visit;
-                GameObject* item = v.world().Find(v.Path("Items/" + name));
-                ASSERT_TRUE(item) << name << " is back among the free items, visit " << visit;
-                EXPECT_NEAR(item->transform().localEulerAngles().z, 0, 0.5) << "visit " << visit;
-            }
+            v.LeaveAndComeBack();
+            GameObject* b = v.world().Find(bed);
+            ASSERT_TRUE(b);
+            EXPECT_TRUE(b->GetComponent<Collider2D>()->enabled());
+            GameObject* item = v.world().Find(v.Path("Items/" + name));
+            ASSERT_TRUE(item) << name << " is back among the free items";
+            EXPECT_NEAR(item->transform().localEulerAngles().z, 0, 0.5);
         }
     }
 }

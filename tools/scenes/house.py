@@ -166,6 +166,10 @@ fire_place["children"] = [{"name": "Fire", "position": [0, (250 - 340) * K], "ch
        startSize=100, endSize=30, endColor=[1, 1, 1, 0]),
     fx("Sparks", [0, 20], "Spark", rateOverTime=5, startLifetime=1.2, startSpeed=110, spreadAngle=60, startSize=18,
        endSize=6, endColor=[1, 1, 1, 0])]}]
+# The hearth in front of the fire's opening, as deep as the floor band: while the fire burns,
+# whatever rests there hops out beside the fireplace, into the room (the kitchen wall is on its right).
+fire_place["children"].append({"name": "Hearth", "position": [0, -310 - FLOOR - size("Fireplace")[1] * K / 2], "size": [300, 160],
+                               "components": [{"type": "HearthGuard", "fire": f"{HOME}/Fireplace/Fire/Flames"}]})
 tappable(fire_place, MANAGER, "ActivateFire", box=[476 * 0.6, 425 * 0.7])
 living.append(fire_place)
 
@@ -296,7 +300,8 @@ living.append(tappable(deco("BathroomDoorOpen", "BathroomDoorOpen", [DOOR_X0 - 1
 HOOK = [DOOR_X1 + 200, 150]
 living.append(deco("TowelHook", "TowelHook", HOOK))
 w, h = size("ShelfBoard")
-BATH_SHELF = [DOOR_X1 + 200, -60]
+# Low enough under the towel hook that the towel and what lies on the shelf never cover each other.
+BATH_SHELF = [DOOR_X1 + 200, -130]
 living.append({"name": "BathShelf", "tag": "PickingSpot", "position": BATH_SHELF, "size": [w * 0.7, h],
                "components": [image("ShelfBoard", raycastTarget=False), {"type": "BoxCollider2D", "size": [w * 0.7, 24], "offset": [0, 10]}]})
 
@@ -442,7 +447,10 @@ def add_furniture_with_spots():
     sw, sh = size("Sofa")
     # Narrower than the cushions, so a child passing over one seat on the way to the other does not
     # sit down on it.
-    sofa["children"] = [seat("SeatLeft", [221 - sw / 2, sh / 2 - 194], 150), seat("SeatRight", [459 - sw / 2, sh / 2 - 194], 150)]
+    # A child sits in the cushions: the cushions' front and the seat, drawn after the sitters, hide
+    # the lap and the legs, so a girl in a long dress never seems to stand on the seat.
+    sofa["children"] = [seat("SeatLeft", [221 - sw / 2, sh / 2 - 206], 150), seat("SeatRight", [459 - sw / 2, sh / 2 - 206], 150),
+                        deco("Front", "SofaFront", [0, 0])]
     dw, dh = size("Dummy")
     dummy_spot = {"name": "DummySpot", "tag": "PickingSpot", "position": [0, 316], "size": [240, 20], "components": [
         {"type": "BoxCollider2D", "size": [220, 380], "offset": [0, -216], "isTrigger": True},

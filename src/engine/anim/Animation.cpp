@@ -122,6 +122,12 @@ void Animation::OnDisable() {
     Stop();
 }
 
+void Animation::Settle() {
+    // An event may play another clip that plays once: that one ends too, up to a bound.
+    for (int i = 0; i < 8 && playing_ && current_ && !Loops(); ++i)
+        Advance(passStart_ + current_->length);
+}
+
 void Animation::Advance(double now) {
     if (!playing_ || !current_) return;
     // Keep the clip alive through events that play another one.

@@ -53,6 +53,9 @@ class Animation : public Component {
     void Advance(double now);
 
     void OnValidate() override;
+    // A clip that plays once runs to its end, its events included (a hammer's blow splits the
+    // log); a looping clip plays on.
+    void Settle() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -122,18 +122,22 @@ void Input::Apply(const PointerEvent& e) {
     }
 }
 
-void Input::ColliderClick(Vec2 world) {
+bool Input::ColliderClick(Vec2 world) {
     Physics2D* physics = world_.GetService<Physics2D>();
-    if (!physics) return;
+    if (!physics) return false;
     Collider2D* hit = physics->OverlapPoint(world);
-    if (!hit) return;
+    if (!hit) return false;
     GameObject& o = hit->gameObject();
     Ref<GameObject> keep(&o);
+    bool control = false;
     const size_t n = o.components().size();
     for (size_t i = 0; i < n && keep && i < o.components().size(); ++i) {
         Component* c = o.components()[i].get();
-        if (c->isActiveAndEnabled() && !o.destroyPending()) c->OnMouseDown();
+        if (!c->isActiveAndEnabled() || o.destroyPending()) continue;
+        control = control || c->type().hasMouseDown;
+        c->OnMouseDown();
     }
+    return control;
 }
 
 void Input::Clicks() {
@@ -144,7 +148,7 @@ void Input::Clicks() {
         const Vec2 world = ScreenToWorld(s.screen);
         switch (s.kind) {
             case Step::Kind::Down:
-                if (!(targets_.down && targets_.down(world))) ColliderClick(world);
+                pressOnControl_ = (targets_.down && targets_.down(world)) || ColliderClick(world);
                 break;
             case Step::Kind::Move:
                 if (targets_.move) targets_.move(world);

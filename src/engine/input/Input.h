@@ -57,6 +57,10 @@ class Input : public Service {
     bool backWentDown() const { return backWentDown_; }
     // Pointers counted as down now.
     int pointerCount() const { return static_cast<int>(down_.size()); }
+    // The press held now went down on a control: a UI button, or a collider whose object has a
+    // component that takes taps. That press is the control's to the end: what the tap changed
+    // under it (a door swung open) is not grabbed by the same finger.
+    bool pressOnControl() const { return held() && pressOnControl_; }
 
     bool multiTouch() const { return multiTouch_; }
     void SetMultiTouch(bool on);
@@ -84,7 +88,8 @@ class Input : public Service {
     void Apply(const PointerEvent& e);
     std::vector<Pointer>::iterator FindPointer(const PointerEvent& e);
     void Clicks();
-    void ColliderClick(Vec2 world);
+    // True when a component of the hit object takes taps.
+    bool ColliderClick(Vec2 world);
     Camera* MainCamera() const;
 
     World& world_;
@@ -99,6 +104,7 @@ class Input : public Service {
     bool wentDown_ = false;
     bool wentUp_ = false;
     bool backWentDown_ = false;
+    bool pressOnControl_ = false;
     bool multiTouch_ = true;
     mutable Ref<Camera> camera_;
 };

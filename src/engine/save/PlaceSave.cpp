@@ -316,6 +316,17 @@ Json PlaceSave::Capture(World& /*world*/, const GameObject& o) const {
     return j;
 }
 
+bool PlaceSave::RestedOnSomethingGone(const Json* before, const std::string& path) const {
+    if (!before || !before->contains(path)) return false;
+    const Json& entry = (*before)[path];
+    if (!entry.is_object() || !entry.contains("parent") || !entry["parent"].is_string())
+        return false;
+    auto it = byPath_.find(entry["parent"].get<std::string>());
+    if (it == byPath_.end()) return false;
+    const GameObject* parent = entries_[it->second].object.Get();
+    return !parent || parent->destroyPending();
+}
+
 Json PlaceSave::Collect(World& world, const Json& previous) const {
     Json objects = Json::object();
     const Json* before = nullptr;
@@ -328,7 +339,9 @@ Json PlaceSave::Collect(World& world, const Json& previous) const {
             objects[e.path] = Json{{"gone", true}};
             continue;
         }
-        if (policy_.inMotion && policy_.inMotion(*o)) {
+        // Its last resting entry, unless what it rested on is gone now (a hammer that rested on
+        // the log it split): put back there, it would go with it.
+        if (policy_.inMotion && policy_.inMotion(*o) && !RestedOnSomethingGone(before, e.path)) {
             if (before && before->contains(e.path)) objects[e.path] = (*before)[e.path];
             continue;
         }

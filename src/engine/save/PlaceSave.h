@@ -136,6 +136,8 @@ class PlaceSave {
     void KeepToRules(World& world, Json& doc, const Json* before) const;
 
     std::string BaselinePathOf(const GameObject* o) const;
+    // The entry of `path` in `before` puts it under an object of the scene data that is gone now.
+    bool RestedOnSomethingGone(const Json* before, const std::string& path) const;
     GameObject* ObjectAt(const std::string& path) const;
     int EntryAt(const std::string& path) const;
 

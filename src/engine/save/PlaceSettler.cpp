@@ -1,5 +1,6 @@
 #include "engine/save/PlaceSettler.h"
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -21,11 +22,16 @@ int PlaceSettler::Settle(World& world) {
     Tweens* tweens = world.GetService<Tweens>();
     int busy = 0;
     for (int round = 0; round < kRounds; ++round) {
-        // Components made by a Settle wait for the next round.
+        // The place's own objects (not a scene being built to follow it); components made by a
+        // Settle wait for the next round.
         std::vector<Ref<Component>> components;
-        world.ForEachComponent([&](Component& c) {
-            if (InPlace(c.gameObject())) components.emplace_back(&c);
-        });
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            if (o.destroyPending()) return;
+            for (const auto& c : o.components()) components.emplace_back(c.get());
+            for (Transform* child : o.transform().children()) walk(child->gameObject());
+        };
+        for (Transform* r : std::vector<Transform*>(world.roots()))
+            if (!r->gameObject().persistent()) walk(r->gameObject());
         for (const Ref<Component>& c : components)
             if (Component* live = c.Get()) live->Settle();
         const int ran = tweens ? tweens->Settle([](const Entity& owner) {

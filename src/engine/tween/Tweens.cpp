@@ -15,6 +15,8 @@ namespace {
 // on the frame whose game time is 1 s, whatever the rounding of the summed frame times.
 constexpr double kTimeEpsilon = 1e-9;
 constexpr size_t kMaxCreatedPerPass = 100000;
+// Starts and ends a settle runs through at most (a chain of tweens that never ends stops there).
+constexpr int kMaxSettleEvents = 10000;
 
 float AxisOf(Vec3 v, int i) {
     return i == 0 ? v.x : i == 1 ? v.y : v.z;
@@ -219,20 +221,39 @@ void Tweens::OnPhase(FramePhase phase) {
 }
 
 int Tweens::Settle(const std::function<bool(const Entity& owner)>& settles) {
+    auto settling = [&](const Record& r) {
+        if (!r.live || r.passes < 0 || r.acrossVisits) return false;
+        const Entity* owner = r.owner.Get();
+        return owner && settles(*owner);
+    };
+    // When the tween next does something: starts (its length may follow from where it starts)
+    // or ends.
+    auto nextTime = [](const Record& r) {
+        if (!r.started) return r.clock + r.delay + (r.speedBased ? 0.0 : r.duration * r.passes);
+        return r.startTime + (r.duration <= 0 ? 0.0 : static_cast<double>(r.duration) * r.passes);
+    };
+    // The timeline runs on from tween to tween, every tween moving with it, so that a callback
+    // that stops another tween (the end of a pour stops the can emptying) finds it where waiting
+    // would have: not run to its end first.
     Compact();
     ++advancing_;
-    // Later than any tween made from now on can end: each is run to its end, in creation order;
-    // the ones their callbacks make are appended and run in the same pass.
-    constexpr double kLongAfter = 1e12;
     int ran = 0;
-    const size_t bound = order_.size() + kMaxCreatedPerPass;
-    for (size_t i = 0; i < order_.size() && i < bound; ++i) {
-        const uint32_t slot = order_[i];
-        Record& r = records_[slot];
-        if (!r.live || r.passes < 0 || r.acrossVisits) continue;
-        const Entity* owner = r.owner.Get();
-        if (!owner || !settles(*owner)) continue;
-        Advance(r, functions_[slot], kLongAfter);
+    for (int events = 0; events < kMaxSettleEvents; ++events) {
+        double next = 0;
+        bool any = false;
+        for (uint32_t slot : order_) {
+            const Record& r = records_[slot];
+            if (!settling(r)) continue;
+            const double t = nextTime(r);
+            if (!any || t < next) next = t;
+            any = true;
+        }
+        if (!any) break;
+        const size_t bound = order_.size() + kMaxCreatedPerPass;
+        for (size_t i = 0; i < order_.size() && i < bound; ++i) {
+            const uint32_t slot = order_[i];
+            if (settling(records_[slot])) Advance(records_[slot], functions_[slot], next);
+        }
         ++ran;
     }
     --advancing_;

@@ -87,9 +87,9 @@ class Tweens : public Service {
     void KillAll();
 
     // Runs every waiting or running tween that ends (no endless loop, not LastsAcrossVisits) and
-    // whose owner `settles`
-    // to its end at once, complete callbacks included, and the tweens those callbacks make too:
-    // what the place shows after waiting until they are done. Returns how many it ran.
+    // whose owner `settles` on to its end at once, in the order of time, callbacks included, and
+    // the tweens those callbacks make too: what the place shows after waiting until they are all
+    // done. Returns how many starts and ends it ran through.
     int Settle(const std::function<bool(const Entity& owner)>& settles);
 
     bool IsTweening(const void* key) const;

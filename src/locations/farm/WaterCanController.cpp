@@ -39,6 +39,10 @@ void WaterCanController::Update() {
     waterLevel = Level();
 }
 
+void WaterCanController::Settle() {
+    waterLevel = Level();
+}
+
 float WaterCanController::Level() const {
     const Image* level = waterLevelIndicator.Get();
     return level ? level->fillAmount : 0.0f;

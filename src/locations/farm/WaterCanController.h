@@ -29,6 +29,8 @@ class WaterCanController : public Component {
     // A can restored from an earlier visit shows the water it had.
     void Start() override;
     void Update() override;
+    // The kept level follows the picture's, which a settled pour or refill has just moved.
+    void Settle() override;
 
     void RefillCan();
     // The level stays where it is.

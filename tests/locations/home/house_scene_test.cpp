@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedPointer.h"
 #include "engine/ui/Image.h"
+#include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
 #include "locations/home/HomeInterior.h"
 #include "widgets/MyButton.h"
 
@@ -32,6 +34,18 @@ struct House {
         pointer->Press(at);
         w.Frames(1);
         pointer->Release(at);
+        w.Frames(1);
+    }
+    // Presses on `item`, glides it to `to` (world units) and lets go.
+    void Drag(GameObject& item, Vec2 to) {
+        const Vec2 from = item.transform().position().xy();
+        pointer->Press(from);
+        w.Frames(2);
+        for (int i = 1; i <= 6; ++i) {
+            pointer->Move(Lerp(from, to, static_cast<float>(i) / 6));
+            w.Frames(1);
+        }
+        pointer->Release(to);
         w.Frames(1);
     }
     int Played(const std::string& sound) {
@@ -136,4 +150,108 @@ TEST(HouseScene, TheCharacterPanelLeavesTheTravelButtonsAndTheIconClear) {
     const WorldBox panel = rect("Canvas/CharacterPanel");
     for (const char* b : {"Canvas/HomeButton", "Canvas/BusStopButton", "Canvas/CharacterIcon"})
         EXPECT_FALSE(panel.Touches(rect(b), 0)) << b;
+}
+
+// A finger that taps a door is the door's until it lifts: held there while the door swings, it
+// does not pick up what the swing showed or hid behind it. Lifted and pressed again, it does.
+TEST(HouseScene, AFingerHeldOnTheFridgeDoorPicksUpNothingBehindIt) {
+    House h;
+    DragAndDropBrimlo& drag = *h.w->FindObjectOfType<DragAndDropBrimlo>();
+    GameObject& cheese = h.w.Obj(kHome + "Fridge/FridgeSpot2L/Cheese");
+    const Vec2 at = cheese.transform().position().xy();
+    for (const char* door : {"FridgeDoorOpen", "FridgeDoorClosed"}) {
+        SCOPED_TRACE(door);
+        // Shut first (the door's own press), then open again with the finger on the cheese.
+        const Vec2 press = std::string(door) == "FridgeDoorOpen"
+                               ? h.w.Obj(kHome + door).transform().position().xy()
+                               : at;
+        h.pointer->Press(press);
+        h.w.Frames(6);
+        EXPECT_FALSE(drag.draggedObject) << "nothing follows the finger";
+        h.pointer->Release(press);
+        h.w.Frames(2);
+    }
+    EXPECT_TRUE(h.w.Obj(kHome + "FridgeDoorOpen").activeSelf());
+    EXPECT_EQ(cheese.transform().parent()->gameObject().name(), "FridgeSpot2L");
+    h.pointer->Press(at);
+    h.w.Frames(2);
+    EXPECT_EQ(drag.draggedObject.Get(), &cheese) << "a new press on the cheese takes it";
+    h.pointer->Release(at);
+    h.w.Frames(1);
+}
+
+// The pan goes onto the burner it is put on, to and fro: the one it is nearest when it overlaps
+// both (its handle reaches over the other burner).
+TEST(HouseScene, ThePanMovesFromBurnerToBurnerBothWays) {
+    House h;
+    GameObject& pan = h.w.Obj(kHome + "Stove/PanPoint0/Pan");
+    for (const char* to : {"PanPoint1", "PanPoint0", "PanPoint1", "PanPoint0"}) {
+        SCOPED_TRACE(to);
+        GameObject& burner = h.w.Obj(kHome + "Stove/" + to);
+        h.Drag(pan, burner.transform().position().xy());
+        h.w.Seconds(1.0f);
+        EXPECT_EQ(pan.transform().parent(), &burner.transform());
+    }
+}
+
+// In the bathroom the towel hangs on its hook and the toothbrush lies on the shelf under it: the
+// two never cover each other, and the toothbrush stays lying there.
+TEST(HouseScene, TheToothbrushLiesOnItsShelfClearOfTheTowel) {
+    House h;
+    GameObject& brush = h.w.Obj(kHome + "Items/Toothbrush");
+    const WorldBox towel = BoxOf(*h.w.Obj(kHome + "Items/Towel").GetComponent<Collider2D>());
+    EXPECT_FALSE(BoxOf(*brush.GetComponent<Collider2D>()).Touches(towel, 0));
+    const Vec2 start = brush.transform().position().xy();
+    h.w.Seconds(2);
+    EXPECT_NEAR((brush.transform().position().xy() - start).Length(), 0, 0.05f);
+}
+
+// A girl put on the sofa sits in its cushions: the seat's front, drawn after her, hides her lap,
+// the hem of her dress and her legs, so she never seems to stand on the seat.
+TEST(HouseScene, AGirlOnTheSofaSitsInItsCushions) {
+    House h;
+    Vec2 icon = h.w.Obj("Canvas/CharacterIcon").transform().position().xy();
+    h.pointer->Press(icon);
+    h.w.Frames(1);
+    h.pointer->Release(icon);
+    h.w.Seconds(0.5f);
+    GameObject& girl = h.w.Obj("Canvas/CharacterPanel/Girl1");
+    const Transform& seat = h.w.Obj(kHome + "Sofa/SeatLeft").transform();
+    h.Drag(girl, seat.position().xy());
+    h.w.Seconds(1.0f);
+    ASSERT_EQ(girl.transform().parent(), &seat);
+    const Transform& front = h.w.Obj(kHome + "Sofa/Front").transform();
+    EXPECT_GT(front.GetSiblingIndex(), seat.GetSiblingIndex()) << "drawn over the sitter";
+    const auto body =
+        h.w.Obj(kHome + "Sofa/SeatLeft/Girl1/Body").GetComponent<Image>()->WorldCorners();
+    const auto cover = front.gameObject().GetComponent<Image>()->WorldCorners();
+    const float hem = std::min(body[0].y, body[2].y);
+    const float coverTop = cover[0].y + (cover[2].y - cover[0].y) * (370 - 212) / 370.0f;
+    EXPECT_LT(hem, coverTop) << "the hem is behind the cushions' front";
+    const float feet = h.w.Obj(kHome + "Sofa/SeatLeft/Girl1/LegLeft/KneeLeft/LowerLegLeft")
+                           .GetComponent<Image>()
+                           ->WorldCorners()[0]
+                           .y;
+    EXPECT_GT(feet, cover[0].y + (cover[2].y - cover[0].y) * (370 - 314) / 370.0f)
+        << "her feet do not hang out under the sofa";
+}
+
+// Grapes dropped into the burning fire hop out onto the floor beside the fireplace; with the fire
+// out, the hearth is floor like any other.
+TEST(HouseScene, WhatIsDroppedInTheBurningFireHopsOutBesideIt) {
+    for (bool burning : {true, false}) {
+        SCOPED_TRACE(burning ? "burning" : "out");
+        House h;
+        if (burning) h.Tap("Fireplace");
+        GameObject& grapes = h.w.Obj(kHome + "Fridge/FridgeSpot2R/Grapes");
+        const Transform& hearth = h.w.Obj(kHome + "Fireplace/Hearth").transform();
+        h.Drag(grapes, hearth.position().xy() + Vec2{0.3f, 0.5f});
+        h.w.Seconds(2.5f);
+        const Vec2 at = hearth.InverseTransformPoint(grapes.transform().position().xy());
+        const bool inFire = std::abs(at.x) < hearth.sizeDelta().x / 2;
+        EXPECT_EQ(inFire, !burning);
+        EXPECT_TRUE(grapes.GetComponent<GroundDetect>()->isGrounded);
+        EXPECT_NEAR(at.y, 0, hearth.sizeDelta().y / 2) << "on the floor";
+        EXPECT_EQ(h.w.Errors(), 0);
+    }
 }

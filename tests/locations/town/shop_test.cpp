@@ -315,9 +315,14 @@ TEST(ToolMaking, AHammerPulledAwayMidWorkMakesNoToolAndLeavesTheSpotWorking) {
     f.Drag("Canvas/Items/Hammer", {7.1f, 1.2f});
     f.w.Seconds(0.5f);
     f.Hold("Canvas/Bench/Brick/Hammer", {-3, 0});
-    f.w.Seconds(1.0f);  // the clip ends in the child's hand
-    EXPECT_EQ(f.ChildNames("Canvas/Bench"), "Brick");
+    GameObject& hammer = f.Obj("Canvas/Items/Hammer");
+    EXPECT_FALSE(hammer.GetComponent<Animation>()->IsPlaying()) << "it stops hammering in the hand";
+    EXPECT_EQ(f.Requests("Stop", "HammerHit"), 1);
     EXPECT_TRUE(f.Obj("Canvas/Bench").GetComponent<Collider2D>()->enabled());
+    f.w.Seconds(1.0f);  // when the clip would have ended
+    EXPECT_EQ(hammer.transform().localEulerAngles().z, 0);
+    EXPECT_EQ(f.Requests("Play", "Happy"), 0) << "no tool, no joy";
+    EXPECT_EQ(f.ChildNames("Canvas/Bench"), "Brick");
     f.pointer->Release();
     f.w.Seconds(2.0f);
     EXPECT_TRUE(f.Ground("Canvas/Items/Hammer").isGrounded);
