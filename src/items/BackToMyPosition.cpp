@@ -4,6 +4,7 @@
 #include "engine/physics/Body2D.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
 
 namespace clover {
 
@@ -14,7 +15,13 @@ void BackToMyPosition::Awake() {
 }
 
 void BackToMyPosition::Update() {
-    hasChild = transform().childCount() > 0;
+    // Only items count: the spot's own picture (the hook, the peg) is a child too.
+    hasChild = false;
+    for (const Transform* c : transform().children())
+        if (c->gameObject().GetComponent<GroundDetect>()) {
+            hasChild = true;
+            break;
+        }
     if (BoxCollider2D* c = myCollider.Get())
         if (c->enabled() == hasChild) c->SetEnabled(!hasChild);
 }

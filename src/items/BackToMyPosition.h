@@ -1,7 +1,8 @@
 #pragma once
 // An item's own return spot (the can's hook, the hammer's peg): the item, let go over it, snaps
 // back to the place it had on the spot at the start. The spot's collider is on only while the spot
-// is empty; it opens again in the first frame after the item is taken away.
+// holds no item (its own pictures do not count); it opens again in the first frame after the item
+// is taken away.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,8 +16,8 @@ class BackToMyPosition : public Component {
   public:
     Ref<DragAndDropBrimlo> drag;
     Ref<GameObject> myObject;
-    bool hasChild = false;
-    Vec2 myObjPosition{};  // the item's local place on the spot
+    bool hasChild = false;  // holds an item (a child with an item body)
+    Vec2 myObjPosition{};   // the item's local place on the spot
     Ref<BoxCollider2D> myCollider;
 
     static void Describe(TypeBuilder<BackToMyPosition>& b) {

@@ -42,7 +42,13 @@ void BoxCollisionHandler::OnTriggerStay2D(Collider2D& other) {
     GroundDetect* g = item.GetComponent<GroundDetect>();
     DragAndDropBrimlo* d = tempDrag.Get();
     GameObject* slots = itemPosReference.Get();
-    if (!g || !d || !slots || g->isGrounded) return;
+    if (!g || !d || !slots) return;
+    // A resting item is left where it rests (in the box already, in a hand, on a shelf), except
+    // one that came to rest on the ground band the moment it was let go over the box: a box
+    // standing on the grass reaches down into the band.
+    const Transform* under = item.transform().parent();
+    const bool onTheGround = d->ItemParent && under == &d->ItemParent->transform();
+    if (g->isGrounded && !onTheGround) return;
     if (g->myInitialParent.Get() != &gameObject() || d->draggedObject) return;
     if (d->recenetDropObject.Get() != &item) return;
     Transform& box = transform();

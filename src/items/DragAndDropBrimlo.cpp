@@ -18,6 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
+#include "items/HammerWork.h"
 #include "items/ItemCategories.h"
 #include "items/ShelfColliderController.h"
 #include "locations/barn/BarnIndoor.h"
@@ -133,10 +134,11 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(t);
     if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->StopHammerWork();
     t.SetRotationZ(0);
-    // A watering can stops pouring, a seed bag's seeds stop falling.
+    // A watering can stops pouring, a seed bag's seeds stop falling, a hammer stops working.
     if (WaterCanController* can = item.GetComponent<WaterCanController>()) can->StopCusumeWater();
     if (SeedManager* bag = item.GetComponent<SeedManager>())
         if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Stop();
+    HammerWork::StopOnPickUp(item);
     touchOffset = t.position().xy() - p;
     draggedObjectParentReferance = t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>();
     GroundDetect* ground = item.GetComponent<GroundDetect>();

@@ -159,3 +159,49 @@ TEST(LogCutting, OnlyAHammerWithItsClipWorksOnlyALogOrBrick) {
                   c.works);
     }
 }
+
+// Taking the hammer off its work, or the log from under it, stops the work: the sound stops, the
+// log stays whole and the chopping spot opens again, so the next blow splits it.
+TEST(LogCutting, TakingTheHammerOrTheLogAwayMidWorkLeavesTheWoodpileWorking) {
+    struct Case {
+        const char* what;
+        const char* taken;  // what the child picks up half a second into the work
+        Vec2 at;            // where it presses on it, world units from the log
+    } cases[] = {
+        {"the hammer", "Canvas/Chop/Log/Hammer", {0, 0}},
+        {"the log", "Canvas/Chop/Log", {-0.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemFixture f(FarmScene(Hammer("Hammer", -300), Chopping("Log")));
+        auto& spot = *f.Obj("Canvas/Chop").GetComponent<ShelfColliderController>();
+        Collider2D& spotCollider = *f.Obj("Canvas/Chop").GetComponent<Collider2D>();
+        f.Drag("Canvas/Items/Hammer", {0.3f, 2.2f});
+        f.w.Seconds(0.5f);
+        ASSERT_NE(f.w->Find("Canvas/Chop/Log/Hammer"), nullptr);
+        const Vec2 press = f.WorldOf("Canvas/Chop/Log") + c.at;
+        f.pointer->Press(press);
+        f.w.Frames(2);
+        f.pointer->Move({-4, 0});
+        f.w.Seconds(1.2f);  // past the end of the clip, still held
+        EXPECT_FALSE(f.Obj("Canvas/Items/Hammer").GetComponent<Animation>()->IsPlaying());
+        EXPECT_EQ(Requests(f, "Stop", "HammerHit"), 1) << "the blows stop";
+        EXPECT_TRUE(spotCollider.enabled()) << "the spot is open again";
+        EXPECT_EQ(f.w->FindObjectsOfType<GroundDetect>().size(), 2u) << "nothing split";
+        f.pointer->Release({-4, 0});
+        f.w.Seconds(2.0f);
+        EXPECT_TRUE(f.Ground("Canvas/Items/Hammer").isGrounded) << "the hammer is on the grass";
+        if (f.w->Find("Canvas/Items/Log")) {  // the log goes back on its block
+            f.Drag("Canvas/Items/Log", {0, 2.2f});
+            f.w.Seconds(1.0f);
+        }
+        ASSERT_NE(f.w->Find("Canvas/Chop/Log"), nullptr);
+        EXPECT_TRUE(spot.isBusy);
+
+        f.Drag("Canvas/Items/Hammer", {0.3f, 2.2f});
+        f.w.Seconds(2.0f);
+        EXPECT_EQ(f.w->Find("Canvas/Chop/Log"), nullptr) << "the next go splits the log";
+        EXPECT_NE(f.w->Find("Canvas/Items/FirewoodLeft"), nullptr);
+        EXPECT_EQ(f.w.Errors(), 0);
+    }
+}

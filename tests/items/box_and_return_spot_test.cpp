@@ -8,11 +8,14 @@ using namespace clover;
 using namespace clover::test;
 
 namespace {
-// A crate at canvas (0, 0) with three slots (x -100, 0, 100) marked beside it, holding `inside`.
-std::string Crate(const std::string& inside) {
-    return R"({"name": "Slots", "position": [0, 0], "children": [{"name": "S0", "position": [-100, 0]},
+// A crate at canvas (0, y) with three slots (x -100, 0, 100) marked beside it, holding `inside`.
+std::string Crate(const std::string& inside, int y = 0) {
+    const std::string at = "[0, " + std::to_string(y) + "]";
+    return R"({"name": "Slots", "position": )" + at +
+           R"(, "children": [{"name": "S0", "position": [-100, 0]},
                   {"name": "S1", "position": [0, 0]}, {"name": "S2", "position": [100, 0]}]},
-              {"name": "Crate", "tag": "PickingSpot", "position": [0, 0], "components": [
+              {"name": "Crate", "tag": "PickingSpot", "position": )" +
+           at + R"(, "components": [
                   {"type": "BoxCollider2D", "size": [360, 160], "isTrigger": true},
                   {"type": "BoxCollisionHandler", "itemPosReference": "Canvas/Slots"}], "children": [)" +
            inside + "]}";
@@ -60,6 +63,21 @@ TEST(Box, AnItemOfTheBoxSlidesIntoItsSlotInSlotOrder) {
     EXPECT_LT(f.WorldOf("Canvas/Items/Ball").y, -2.0f) << "it falls through";
 }
 
+TEST(Box, AnItemLetGoOnThePartOfTheBoxInTheGroundBandGoesInToo) {
+    // The crate stands on the band (canvas -400 to -200): its lower half reaches into it, where a
+    // let-go item comes to rest at once.
+    ItemFixture f(
+        FarmScene("", Crate(FarmItem("Crop0", -100, 0) + "," + FarmItem("Crop1", 0, 0), -250)));
+    f.Drag("Canvas/Crate/Crop1", {5, -3});
+    f.w.Seconds(1.0f);
+    f.Drag("Canvas/Items/Crop1", {0.3f, -2.9f});
+    f.w.Seconds(0.5f);
+    ASSERT_NE(f.w->Find("Canvas/Crate/Crop1"), nullptr) << "taken, though it rested on the band";
+    EXPECT_NEAR(f.Obj("Canvas/Crate/Crop1").transform().localPosition().x, 0, 0.5);
+    f.w.Seconds(1.0f);
+    EXPECT_EQ(f.ChildNames("Canvas/Crate"), "Crop0,Crop1") << "and it stays there";
+}
+
 TEST(Box, AFullBoxAndATakenSlotRefuseTheItem) {
     struct Case {
         const char* what;
@@ -88,34 +106,41 @@ TEST(Box, AFullBoxAndATakenSlotRefuseTheItem) {
 }
 
 TEST(ReturnSpot, ItsItemSnapsBackAndTheSpotClosesWhileItHoldsIt) {
-    const std::string hook =
-        R"({"name": "Hook", "tag": "PickingSpot", "position": [300, 100], "components": [
-        {"type": "BoxCollider2D", "size": [200, 200], "isTrigger": true},
-        {"type": "BackToMyPosition", "myObject": "Canvas/Hook/Hammer"}], "children": [)" +
-        FarmItem("Hammer", 10, -40) + "]}";
-    ItemFixture f(FarmScene(FarmItem("Ball", -500, -300), hook));
-    auto& spot = *f.Obj("Canvas/Hook").GetComponent<BackToMyPosition>();
-    Collider2D& spotCollider = *f.Obj("Canvas/Hook").GetComponent<Collider2D>();
-    EXPECT_TRUE(spot.hasChild);
-    EXPECT_FALSE(spotCollider.enabled()) << "holds its item: closed";
+    // A spot counts only the items it holds: its own picture (the hook, the peg) is no item.
+    for (const std::string& picture :
+         {std::string(),
+          std::string(R"({"name": "HookPicture", "components": [{"type": "Image"}]},)")}) {
+        SCOPED_TRACE(picture.empty() ? "a bare spot" : "a spot with its picture");
+        const std::string hook =
+            R"({"name": "Hook", "tag": "PickingSpot", "position": [300, 100], "components": [
+            {"type": "BoxCollider2D", "size": [200, 200], "isTrigger": true},
+            {"type": "BackToMyPosition", "myObject": "Canvas/Hook/Hammer"}], "children": [)" +
+            picture + FarmItem("Hammer", 10, -40) + "]}";
+        ItemFixture f(FarmScene(FarmItem("Ball", -500, -300), hook));
+        auto& spot = *f.Obj("Canvas/Hook").GetComponent<BackToMyPosition>();
+        Collider2D& spotCollider = *f.Obj("Canvas/Hook").GetComponent<Collider2D>();
+        EXPECT_TRUE(spot.hasChild);
+        EXPECT_FALSE(spotCollider.enabled()) << "holds its item: closed";
 
-    f.Drag("Canvas/Items/Ball", {3, 1});  // the spot holds its item: nothing happens
-    f.w.Seconds(1.0f);
-    EXPECT_EQ(f.w->Find("Canvas/Hook/Ball"), nullptr);
+        f.Drag("Canvas/Items/Ball", {3, 1});  // the spot holds its item: nothing happens
+        f.w.Seconds(1.0f);
+        EXPECT_EQ(f.w->Find("Canvas/Hook/Ball"), nullptr);
 
-    f.Drag("Canvas/Hook/Hammer", {-4, -3});
-    EXPECT_TRUE(spotCollider.enabled()) << "open again once empty";
-    f.w.Seconds(1.0f);
-    f.Drag("Canvas/Items/Hammer", {3.6f, 1.5f});
-    f.w.Frames(3);
-    GameObject& hammer = f.Obj("Canvas/Hook/Hammer");
-    EXPECT_FLOAT_EQ(hammer.transform().localPosition().x, 10);
-    EXPECT_FLOAT_EQ(hammer.transform().localPosition().y, -40);
-    EXPECT_FALSE(spotCollider.enabled());
-    f.w.Seconds(2.0f);
-    EXPECT_FLOAT_EQ(hammer.transform().localPosition().y, -40) << "it stays on its hook";
+        f.Drag("Canvas/Hook/Hammer", {-4, -3});
+        EXPECT_FALSE(spot.hasChild);
+        EXPECT_TRUE(spotCollider.enabled()) << "open again once empty";
+        f.w.Seconds(1.0f);
+        f.Drag("Canvas/Items/Hammer", {3.6f, 1.5f});
+        f.w.Frames(3);
+        GameObject& hammer = f.Obj("Canvas/Hook/Hammer");
+        EXPECT_FLOAT_EQ(hammer.transform().localPosition().x, 10);
+        EXPECT_FLOAT_EQ(hammer.transform().localPosition().y, -40);
+        EXPECT_FALSE(spotCollider.enabled());
+        f.w.Seconds(2.0f);
+        EXPECT_FLOAT_EQ(hammer.transform().localPosition().y, -40) << "it stays on its hook";
 
-    f.Drag("Canvas/Items/Ball", {3, 1});  // someone else's spot
-    f.w.Seconds(1.0f);
-    EXPECT_EQ(f.w->Find("Canvas/Hook/Ball"), nullptr);
+        f.Drag("Canvas/Items/Ball", {3, 1});  // someone else's spot
+        f.w.Seconds(1.0f);
+        EXPECT_EQ(f.w->Find("Canvas/Hook/Ball"), nullptr);
+    }
 }

@@ -123,9 +123,10 @@ def arrive_clip():
 
 
 def leave_clip():
-    keys = [(0, BUS_STOP_AT[0]), (0.7, 140), (2.0, BUS_GONE_X)]
-    return clip(2.0, keys, [{"time": 0, "operation": "RotateTyre", "argument": 1},
-                            {"time": 2.0, "operation": "AnimationCompleted"}])
+    # Quick off: gone within a second, the next place's loading screen coming meanwhile.
+    keys = [(0, BUS_STOP_AT[0]), (0.35, 140), (1.0, BUS_GONE_X)]
+    return clip(1.0, keys, [{"time": 0, "operation": "RotateTyre", "argument": 1},
+                            {"time": 1.0, "operation": "AnimationCompleted"}])
 
 
 # Tapping a shape brings it to the middle; the middle one wobbles.

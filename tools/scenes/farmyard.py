@@ -157,7 +157,9 @@ TAP = [-1330, -40]
 yard.append(deco("TapPost", "YardTap", TAP))
 SPOUT = [TAP[0] - 70, TAP[1] + 118]
 yard.append(tappable("TapHead", "TapHead", [TAP[0] + 10, TAP[1] + 165], YARD, "TapClicked", wobble=True))
-yard.append(ps("TapWater", [SPOUT[0], SPOUT[1] - 30], sprite="WaterDrop", rateOverTime=40, startLifetime=0.55, startSpeed=80,
+# The drops live just long enough to fall onto the stone slab, whose picture (drawn over the water)
+# hides where they end; with the can in its spot they fall behind the can.
+yard.append(ps("TapWater", [SPOUT[0], SPOUT[1] - 30], sprite="WaterDrop", rateOverTime=40, startLifetime=0.68, startSpeed=80,
                direction=270, spreadAngle=8, gravity=[0, -1400], startSize=26, endSize=20, startColor=[1, 1, 1, 0.95],
                endColor=[1, 1, 1, 0.6]))
 yard.append(deco("StoneSlab", "StoneSlab", [SPOUT[0], -345]))
@@ -211,8 +213,9 @@ for i, x in enumerate(BEDS):
                       "components": [image(SEEDS[i % len(SEEDS)], raycastTarget=False)]}]})
 yard.extend(beds)
 
-# The crow scarer among the beds: a tap starts its dance and another stops it.
-CROW = [900, -110]
+# The crow scarer just past the beds, clear of the tractor's way: a tap starts its dance and
+# another stops it.
+CROW = [880, -110]
 aw, ah = size("ScarecrowArms")
 crw, crh = size("Crow")
 yard.append(tappable("CrowScarer", "ScarecrowBody", CROW, YARD, "CrowScearerClicked", collider=(240, 420), children=[
@@ -221,9 +224,13 @@ yard.append(tappable("CrowScarer", "ScarecrowBody", CROW, YARD, "CrowScearerClic
     components=[{"type": "Animation", "clips": ["CrowScarer"], "clip": "CrowScarer", "playAutomatically": False}]))
 
 # The tractor drives along the field over the beds; its plough smooths them. Tap it to start and
-# stop, tap its horn to honk; the board chooses its part. It is parked just past the right edge of
-# the yard's widest opening view (the 21:9 one), never cut by it.
-TRACTOR = [380, -150]
+# stop, tap its horn to honk; the board chooses its part. It is parked past the scarecrow, clear of
+# the beds and well past the right edge of the yard's widest opening view (the 21:9 one). Once
+# started it drives to and fro between bounds where, stopped anywhere and facing either way, neither
+# it nor a fitted part covers the lamp's switch or the scarecrow: its part, 300 behind it, still
+# passes over every bed. Its horn sits low enough to pass under the parts board's buttons.
+TRACTOR = [1260, -150]
+TRACTOR_BOUNDS = (-380, 180)
 tw, th = size("Tractor")
 bwh = size("WheelBig")
 swh = size("WheelSmall")
@@ -235,7 +242,8 @@ plough_collider = [{"type": "BoxCollider2D", "size": [200, 160], "isTrigger": Tr
 tractor = {"name": "Tractor", "position": TRACTOR, "components": [
     {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
     {"type": "AudioSource", "clip": "BusArrival", "playOnAwake": False, "volume": 0.7},
-    {"type": "MoveLeftRight", "Left_X_Pos": -1150, "Right_X_Pos": 760, "tempScale": 1, "MovingSpeed": 300,
+    {"type": "MoveLeftRight", "Left_X_Pos": TRACTOR_BOUNDS[0], "Right_X_Pos": TRACTOR_BOUNDS[1], "tempScale": 1,
+     "MovingSpeed": 300,
      "tyre1": f"{C}/Tractor/WheelBack", "tyre2": f"{C}/Tractor/WheelFront", "Smoke": f"{C}/Tractor/Smoke",
      "carHorn": f"{C}/Tractor"}],
     "children": [
@@ -254,7 +262,7 @@ tractor = {"name": "Tractor", "position": TRACTOR, "components": [
         {"name": "WheelFront", "position": [-120, -100], "size": swh, "components": [image("WheelSmall", raycastTarget=False)]},
         ps("Smoke", [-81, 80], sprite="Smoke", rateOverTime=5, startLifetime=1.6, startSpeed=70, direction=100, spreadAngle=20,
            startSize=34, endSize=90, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0], simulationSpace="world"),
-        tappable("Horn", "Horn", [90, 175], f"{C}/Tractor", "PlayCarHorn"),
+        tappable("Horn", "Horn", [90, 155], f"{C}/Tractor", "PlayCarHorn"),
     ]}
 yard.append(tractor)
 

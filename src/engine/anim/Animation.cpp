@@ -93,6 +93,13 @@ void Animation::Stop() {
     ++pass_;
 }
 
+void Animation::Rewind() {
+    if (!current_) return;
+    Sample(0);
+    time_ = 0;
+    passStart_ = world().time().time();
+}
+
 bool Animation::IsPlaying(const std::string& name) const {
     return playing_ && current_ && NameMatches(AnimationClipRef(current_->name), name);
 }

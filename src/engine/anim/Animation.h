@@ -42,6 +42,9 @@ class Animation : public Component {
     void Play(const std::string& name);
     // Stops where it is: the objects keep the pose of the last sample.
     void Stop();
+    // Puts the objects back in the current clip's first pose at once; a playing clip goes on from
+    // its start. Its 0 s events do not fire.
+    void Rewind();
     bool IsPlaying() const { return playing_; }
     bool IsPlaying(const std::string& name) const;
     // Makes the clip of that name current without playing it; an error line when there is none.

@@ -93,7 +93,9 @@ void FarmingView::CrowScearerClicked() {
     Animation* crow = crowScearer.Get();
     if (!crow) return;
     if (crow->IsPlaying()) {
+        // Still again, with the crow back on the hat rather than left hanging in the air.
         crow->Stop();
+        crow->Rewind();
     } else {
         crow->Play();
     }

@@ -1,5 +1,7 @@
 #include "locations/farm/PlantManager.h"
 
+#include <algorithm>
+
 #include "audio/AudioManager.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
@@ -161,7 +163,7 @@ void PlantManager::Water(GameObject& canObject) {
 void PlantManager::Sow(GameObject& bagObject) {
     Tweens* tweens = world().GetService<Tweens>();
     if (!tweens) return;
-    transform().SetAsLastSibling();
+    DrawAboveTheOtherBeds();
     Take(bagObject);
     Transform& bt = bagObject.transform();
     // Beneath a can that waters the bed now.
@@ -225,6 +227,19 @@ void PlantManager::Sow(GameObject& bagObject) {
             Wait(*tweens, *bed, 4.0f).OnComplete(finish);
         }
     });
+}
+
+// The tipping bag must not hide behind a neighbouring bed, but the bed must not rise above what
+// stands in front of the beds either (the tractor, the free items): it would cover them and take
+// their touches. So it goes just after the last of its fellow beds.
+void PlantManager::DrawAboveTheOtherBeds() {
+    Transform* parent = transform().parent();
+    if (!parent) return;
+    int last = transform().GetSiblingIndex();
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->GetChild(i)->gameObject().GetComponent<PlantManager>())
+            last = std::max(last, i);
+    transform().SetSiblingIndex(last);
 }
 
 void PlantManager::Grow() {

@@ -44,6 +44,7 @@ class PlantManager : public Component {
     // Re-parents the item to the bed, at rest, and closes the bed for this visit.
     void Take(GameObject& item);
     void Reopen();
+    void DrawAboveTheOtherBeds();
     void FadeMiti(float alpha, float duration, float delay = 0);
     const SpriteRef* FlowerFor(int seedIndex) const;
 };

@@ -45,7 +45,12 @@ void SeedMachine::OnTriggerStay2D(Collider2D& other) {
         SeedMachine* machine = self.Get();
         SeedManager* bag = bagRef.Get();
         if (!machine || !bag) return;
-        if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Play();
+        // The bag's seeds are switched off until a bag pours; they are left on after it, so the
+        // last of them finish falling.
+        if (ParticleSystem* seeds = bag->mySeedParticles.Get()) {
+            seeds->gameObject().SetActive(true);
+            seeds->Play();
+        }
         // The pouring: a plain wait, so picking the bag up does not cut it short.
         Tweens* tweens = machine->world().GetService<Tweens>();
         tweens

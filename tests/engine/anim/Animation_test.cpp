@@ -217,6 +217,9 @@ TEST_F(AnimationTest, PlayStopAndTheCurrentClip) {
     w->RunFor(0.5f, 0.25f);
     EXPECT_FLOAT_EQ(head.localRotationZ(), 75);  // stopped where it stood
     EXPECT_FALSE(anim->IsPlaying());
+    anim->Rewind();
+    EXPECT_FLOAT_EQ(head.localRotationZ(), 0);  // back in its first pose at once
+    EXPECT_FALSE(anim->IsPlaying());
     anim->Play();  // from the start again
     w->RunFor(0.25f, 0.25f);
     EXPECT_FLOAT_EQ(head.localRotationZ(), 25);

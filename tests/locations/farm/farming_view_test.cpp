@@ -36,11 +36,17 @@ TEST(FarmingView, TheLampTheCrowScarerAndTheTractorPartsSwitch) {
     EXPECT_EQ(off.color.a, 1);
 
     Animation& crow = *f.Obj("Canvas/Crow").GetComponent<Animation>();
+    Transform& bird = f.Obj("Canvas/Crow/Crow").transform();
     yard.CrowScearerClicked();
-    f.w.Frames(3);
+    f.w.Seconds(0.9f);  // the crow is up in the air, the arms swing
     EXPECT_TRUE(crow.IsPlaying());
+    EXPECT_GT(bird.localPosition().y, 300);
     yard.CrowScearerClicked();
     EXPECT_FALSE(crow.IsPlaying());
+    f.w.Frames(2);
+    EXPECT_EQ(bird.localPosition().x, 60) << "the crow is back on the hat, not left in the air";
+    EXPECT_EQ(bird.localPosition().y, 200);
+    EXPECT_EQ(f.Obj("Canvas/Crow/Arms").transform().localEulerAngles().z, 0);
 
     struct Case {
         int index;

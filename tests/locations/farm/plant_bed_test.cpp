@@ -192,9 +192,10 @@ TEST(SeedMachine, ABagLetGoOverItLoadsItAfterItsPour) {
     f.Drag("Canvas/Items/BagApple", at);
     f.w.Seconds(1.0f);
     EXPECT_NE(f.w->Find("Canvas/Items/SeedMachine/BagApple"), nullptr);
-    EXPECT_TRUE(f.Obj("Canvas/Items/SeedMachine/BagApple/Seeds")
-                    .GetComponent<ParticleSystem>()
-                    ->IsPlaying());
+    GameObject& seeds = f.Obj("Canvas/Items/SeedMachine/BagApple/Seeds");
+    EXPECT_TRUE(seeds.GetComponent<ParticleSystem>()->IsPlaying());
+    EXPECT_TRUE(seeds.activeInHierarchy()) << "the bag's seeds, off until it pours, are seen";
+    EXPECT_FALSE(seeds.GetComponent<ParticleSystem>()->Particles().empty());
     f.Drag("Canvas/Items/BagBanana", at);  // the machine is busy: taken too
     f.w.Seconds(3.6f);
     EXPECT_EQ(machine.mySeedIndex, 0) << "the first bag's pour ended";

@@ -124,11 +124,15 @@ TEST(MoveLeftRight, TheHornStopsAfterFiveSecondsOrAtASecondTap) {
     EXPECT_TRUE(r.car().playhorn) << "a fresh five seconds";
 }
 
-TEST(MoveLeftRight, TheHornKeepsQuietWhenSoundsAreMuted) {
-    Ride r(Vehicle("Car", 0, 1));
-    r.w->FindObjectOfType<AudioManager>()->isSoundMute = true;
-    r.car().PlayCarHorn();
-    EXPECT_FALSE(r.w.Obj("Car").GetComponent<AudioSource>()->isPlaying());
+// The horn and the crab play on their own audio source, yet follow the menu's sound switch like
+// every other sound: parents who mute the game expect it quiet.
+TEST(MoveLeftRight, TheHornAndTheCrabKeepQuietWhenSoundsAreMuted) {
+    for (auto sound : {&MoveLeftRight::PlayCarHorn, &MoveLeftRight::PlayCrabSound}) {
+        Ride r(Vehicle("Car", 0, 1));
+        r.w->FindObjectOfType<AudioManager>()->isSoundMute = true;
+        (r.car().*sound)();
+        EXPECT_FALSE(r.w.Obj("Car").GetComponent<AudioSource>()->isPlaying());
+    }
 }
 
 TEST(MoveLeftRight, SpeedsUpForFiveSecondsAfterTheLastTapAndTurnsOnDemand) {
