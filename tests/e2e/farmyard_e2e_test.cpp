@@ -96,7 +96,8 @@ TEST(FarmyardE2E, TheYardIsAsTheChildLeftItAfterATrip) {
     EXPECT_EQ(d["log"]["errors"], 0);
     const Json& bed = Field(d, "PlantBed1", "PlantManager");
     EXPECT_TRUE(bed["isSeedAvailable"]);
-    EXPECT_TRUE(bed["growingSeed"]);
+    EXPECT_TRUE(bed["grownPlant"]);
+    EXPECT_FALSE(bed["growingSeed"]) << "a new visit: the bed may grow once more";
     EXPECT_EQ(Field(d, "PlantBed1/Plant", "Image")["sprite"], "PlantTomato");
     EXPECT_EQ(Object(d, kContent + "/PlantBed1/Plant")["localScale"][0], 1.0)
         << "grown while the child was away";
