@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "characters/ItemPickController.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
@@ -14,19 +13,15 @@
 #include "engine/ui/Image.h"
 #include "items/BinColliderHandler.h"
 #include "items/DragAndDropBrimlo.h"
+#include "items/DragOverReaction.h"
+#include "items/DropReaction.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundLimits.h"
+#include "items/ItemBelt.h"
 #include "items/ItemCategories.h"
 #include "items/LogCutting.h"
 #include "items/ShelfColliderController.h"
 #include "items/ToolMaking.h"
-#include "locations/barn/BarnIndoor.h"
-#include "locations/farm/FarmingView.h"
-#include "locations/farm/WaterCanController.h"
-#include "locations/home/CookingHandler.h"
-#include "locations/town/BreadMaker.h"
-#include "locations/town/JuiceHandler.h"
-#include "locations/town/ShopScene.h"
 
 namespace clover {
 
@@ -292,8 +287,8 @@ void GroundDetect::TractorRule() {
 
 void GroundDetect::ConveyorStep() {
     if (!conveirBeltMovement) return;
-    BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>();
-    if (!barn || !barn->conveyerWorking) return;
+    ItemBelt* belt = world().FindObjectOfType<ItemBelt>();
+    if (!belt || !belt->BeltRunning()) return;
     Transform& t = transform();
     Vec3 l = t.localPosition();
     // Two local units a frame at 60 frames a second along the belt, the same speed at any rate.
@@ -303,7 +298,7 @@ void GroundDetect::ConveyorStep() {
     if (tempPos.x > 600) {
         gameObject().SetActive(false);
         // Into the packing machine at the belt's end; the barn brings it home later.
-        barn->TakePackedItem(gameObject());
+        belt->TakePackedItem(gameObject());
     }
     world().log().Trace("Move : {}  ({:.2f}, {:.2f})", gameObject().name(), tempPos.x, tempPos.y);
 }
@@ -462,15 +457,33 @@ void GroundDetect::OnTriggerStay2D(Collider2D& other) {
     DragAndDropBrimlo* d = drag.Get();
     if (d && d->recenetDropObject.Get() == &gameObject()) {
         DropIntoBin(other);
-        IntoBreadMachine(other.gameObject());
+        PlaceReactions(DropReaction::Stage::AfterBin, other);
         if (!HammerOnShelfSpot(other)) return;
         IntoPackingBox(other.gameObject());
-        SitUnderTap(other);
+        PlaceReactions(DropReaction::Stage::AfterPackingBox, other);
         RideOntoBelt(other.gameObject());
-        OntoStove(other);
+        PlaceReactions(DropReaction::Stage::AfterBelt, other);
     }
     // A juice glass reacts while it is dragged.
-    JuiceCheck(other.gameObject(), true);
+    DraggedOver(other.gameObject(), true);
+}
+
+void GroundDetect::PlaceReactions(DropReaction::Stage stage, Collider2D& other) {
+    for (GameObject* on : {&other.gameObject(), &gameObject()})
+        for (DropReaction* r : on->GetComponents<DropReaction>())
+            if (r->stage() == stage) r->ReactToDrop(*this, other);
+}
+
+void GroundDetect::DraggedOver(GameObject& other, bool entering) {
+    const DragAndDropBrimlo* d = drag.Get();
+    if (!d || d->draggedObject.Get() != &gameObject()) return;
+    for (DragOverReaction* r : gameObject().GetComponents<DragOverReaction>())
+        r->DraggedOver(*this, other, entering);
+}
+
+void GroundDetect::JuiceLayerWorking(int index) {
+    for (DragOverReaction* r : gameObject().GetComponents<DragOverReaction>())
+        r->Work(*this, index);
 }
 
 // Into the bin: a jump to the bin's first child, shrinking away, then home again 2 s later. A
@@ -539,39 +552,10 @@ void GroundDetect::AnimationCompleted_MakeTool() {
     ToolMaking::MakeTool(*this);
 }
 
-// The watering can set down in its spot under the tap sits down there, and refills when the tap
-// runs. The drop is not claimed, so this repeats while the can stays; the refill guard keeps it to
-// one refill at a time.
-void GroundDetect::SitUnderTap(Collider2D& other) {
-    GameObject& spot = other.gameObject();
-    if (spot.name() != "WaterPotSpot") return;
-    WaterCanController* can = GetComponent<WaterCanController>();
-    if (!can) return;
-    Transform& t = transform();
-    RemoveGravity();
-    t.SetParent(&spot.transform(), true);
-    Ref<WaterCanController> canRef(can);
-    auto refillIfRunning = [canRef] {
-        WaterCanController* c = canRef.Get();
-        if (!c) return;
-        FarmingView* yard = c->mainScript.Get();
-        if (yard && yard->tapWaterStatus && !c->refilling) c->RefillCan();
-    };
-    Tweens* tweens = world().GetService<Tweens>();
-    // One settling move at a time: the steps that follow while it runs add nothing to it.
-    if (tweens && tweens->IsTweening(t)) return;
-    const Vec3 l = t.localPosition();
-    if (!tweens || (std::abs(l.x) < 1e-3f && std::abs(l.y) < 1e-3f)) {
-        refillIfRunning();
-        return;
-    }
-    tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f).OnComplete(refillIfRunning);
-}
-
 void GroundDetect::OnTriggerExit2D(Collider2D& other) {
     if (other.gameObject().name() == "ConvarBelt") oneTimeConvair = false;
     if (!drag) return;
-    JuiceCheck(other.gameObject(), false);
+    DraggedOver(other.gameObject(), false);
 }
 
 void GroundDetect::JumpInto(GameObject& into) {
@@ -582,63 +566,6 @@ void GroundDetect::JumpInto(GameObject& into) {
     Tweens* tweens = world().GetService<Tweens>();
     if (Transform* first = into.transform().GetChild(0); first && tweens)
         tweens->JumpLocal(t, first->localPosition(), 50, 1, 1.0f);
-}
-
-// A wheat bag goes into the bread machine: it hops in and shrinks away, the machine has wheat for
-// its next loaf, and the bag is back home 15 s later.
-void GroundDetect::IntoBreadMachine(GameObject& other) {
-    BreadMaker* machine = other.GetComponent<BreadMaker>();
-    if (!machine || gameObject().name().find("Wheat Bag") == std::string::npos) return;
-    JumpInto(other);
-    Ref<GroundDetect> self(this);
-    Ref<BreadMaker> into(machine);
-    if (Tweens* tweens = world().GetService<Tweens>())
-        tweens->Scale(transform(), 0.0f, 1.5f).OnComplete([self, into] {
-            if (BreadMaker* m = into.Get()) m->isBreadAvailable = true;
-            if (GroundDetect* g = self.Get()) g->RegenerateAfterBin_Custum(15);
-        });
-    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("InMachine");
-}
-
-// A juice glass held over a drum fills with the drum's juice, a fresh fill each time one ends;
-// leaving the drum stops the fill where it is. A handler whose index is none of the glass's
-// juices (another glass) is no drum.
-void GroundDetect::JuiceCheck(GameObject& other, bool entering) {
-    const DragAndDropBrimlo* d = drag.Get();
-    if (!d || d->draggedObject.Get() != &gameObject()) return;
-    const JuiceHandler* drum = other.GetComponent<JuiceHandler>();
-    const JuiceHandler* own = GetComponent<JuiceHandler>();
-    if (!drum || !own || gameObject().name().find("JuiceGlass") == std::string::npos) return;
-    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size()))
-        return;
-    if (entering == juiceWorkingStart) return;
-    juiceWorkingStart = entering;
-    JuiceLayerWorking(drum->myIndex);
-}
-
-void GroundDetect::JuiceLayerWorking(int index) {
-    Transform* first = transform().GetChild(0);
-    Image* layer = first ? first->gameObject().GetComponent<Image>() : nullptr;
-    Tweens* tweens = world().GetService<Tweens>();
-    if (!layer || !tweens) return;
-    layer->SetEnabled(true);
-    if (!juiceWorkingStart) {
-        tweens->Kill(*layer);
-        return;
-    }
-    const JuiceHandler* own = GetComponent<JuiceHandler>();
-    if (!own || index < 0 || index >= static_cast<int>(own->glassJuiceLayers.size())) {
-        juiceWorkingStart = false;
-        return;
-    }
-    // The same juice goes on from where it is; another juice starts from empty.
-    if (index != own->LayerIndexOf(layer->sprite)) layer->fillAmount = 0;
-    layer->sprite = own->glassJuiceLayers[static_cast<size_t>(index)];
-    if (ShopScene* shop = world().FindObjectOfType<ShopScene>()) shop->JuiceDrumClicked(index);
-    Ref<GroundDetect> self(this);
-    tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
-        if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
-    });
 }
 
 // Goods dropped on the packing machine's busy spot slide into its box and start the machine (a
@@ -678,34 +605,6 @@ void GroundDetect::RideOntoBelt(GameObject& belt) {
     tweens->MoveLocalY(t, 0.0f, 0.3f).OnComplete([self] {
         if (GroundDetect* g = self.Get()) g->conveirBeltMovement = true;
     });
-}
-
-// A pan goes onto a free stove spot, and shows its food there if the stove is lit.
-void GroundDetect::OntoStove(Collider2D& other) {
-    GameObject& o = other.gameObject();
-    auto* stove = o.GetComponent<CookingHandler>();
-    if (!canCookOnStove || !stove || o.transform().childCount() > 0) return;
-    // A pan's handle reaches over the next burner: of the free burners beside each other, the pan
-    // goes onto the one it is nearest (that one's own step takes it).
-    const Vec2 pan = transform().position().xy();
-    const float here = (o.transform().position().xy() - pan).Length();
-    if (const Transform* stoveT = o.transform().parent())
-        for (const Transform* s : stoveT->children())
-            if (s != &o.transform() && s->childCount() == 0 &&
-                s->gameObject().activeInHierarchy() &&
-                s->gameObject().GetComponent<CookingHandler>() &&
-                (s->position().xy() - pan).Length() < here)
-                return;
-    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject = {};
-    RemoveGravity();
-    transform().SetParent(&o.transform(), true);
-    if (Tweens* tweens = world().GetService<Tweens>()) {
-        Ref<CookingHandler> spot(stove);
-        Ref<GameObject> pan = gameObject().ref();
-        tweens->MoveLocal(transform(), Vec2{0, 0}, 0.5f).OnComplete([spot, pan] {
-            if (spot && pan) spot->PanArrived(*pan);
-        });
-    }
 }
 
 }  // namespace clover

@@ -10,6 +10,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/DropReaction.h"
+#include "items/ItemHolder.h"
 #include "items/ItemType.h"
 
 namespace clover {
@@ -20,7 +22,6 @@ class DragAndDropBrimlo;
 class FridgeColliderController;
 class GroundLimits;
 class Image;
-class ItemPickController;
 class ShelfColliderController;
 
 class GroundDetect : public Component {
@@ -36,7 +37,7 @@ class GroundDetect : public Component {
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     Ref<ShelfColliderController> myShelf;
     Ref<FridgeColliderController> myfridgeShelf;
-    Ref<ItemPickController> pickedBy;  // the character's holder spot that holds the item
+    Ref<ItemHolder> pickedBy;  // the character's holder spot that holds the item
     Vec3 myLocalScale{1, 1, 1};
     Vec3 myInitinalPos{};  // home place (local)
     Ref<GameObject> myInitialParent;
@@ -75,7 +76,8 @@ class GroundDetect : public Component {
     // under the piece takes drops again. Nothing otherwise.
     void StopHammerWork();
     // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
-    // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
+    // `juiceWorkingStart` is set, or stops the fill where it stands when it is not (the glass's
+    // DragOverReaction does the work).
     void JuiceLayerWorking(int index);
 
     // The item's pieces on its own object (nullptr when absent).
@@ -84,6 +86,8 @@ class GroundDetect : public Component {
     // The first child's image when that child is tagged "Shadow".
     Image* ShadowImage() const;
     void StopMoving();  // gravity scale 0, velocity zero
+    // Collider off, into `into` keeping the world position, then a hop onto its first child.
+    void JumpInto(GameObject& into);
 
   private:
     void Regenerate(float delay, bool recordScale);
@@ -131,12 +135,10 @@ class GroundDetect : public Component {
     // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
     void DropIntoBin(Collider2D& other);
     bool HammerOnShelfSpot(Collider2D& other);
-    void SitUnderTap(Collider2D& other);
-    void OntoStove(Collider2D& other);
-    // Collider off, into `into` keeping the world position, then a hop onto its first child.
-    void JumpInto(GameObject& into);
-    void IntoBreadMachine(GameObject& other);
-    void JuiceCheck(GameObject& other, bool entering);
+    // The reactions a place adds at `stage`: the other object's, then the item's own.
+    void PlaceReactions(DropReaction::Stage stage, Collider2D& other);
+    // A dragged item's reactions to what it is over.
+    void DraggedOver(GameObject& other, bool entering);
 };
 
 }  // namespace clover
