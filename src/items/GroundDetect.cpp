@@ -1,7 +1,6 @@
 #include "items/GroundDetect.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "audio/AudioManager.h"
@@ -11,16 +10,16 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "items/BinColliderHandler.h"
+#include "items/BeltRide.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/DragOverReaction.h"
-#include "items/DropReaction.h"
+#include "items/DropRules.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundLimits.h"
-#include "items/ItemBelt.h"
 #include "items/ItemCategories.h"
 #include "items/LogCutting.h"
 #include "items/ShelfColliderController.h"
+#include "items/SpotContacts.h"
 #include "items/ToolMaking.h"
 
 namespace clover {
@@ -182,7 +181,7 @@ void GroundDetect::Update() {
         TractorRule();
     }
 
-    ConveyorStep();
+    BeltRide::Step(*this);
     if (printPos) {
         Vec3 l = t.localPosition();
         w.log().Trace("Pos :({:.2f}, {:.2f}, {:.2f})", l.x, l.y, l.z);
@@ -285,24 +284,6 @@ void GroundDetect::TractorRule() {
     }
 }
 
-void GroundDetect::ConveyorStep() {
-    if (!conveirBeltMovement) return;
-    ItemBelt* belt = world().FindObjectOfType<ItemBelt>();
-    if (!belt || !belt->BeltRunning()) return;
-    Transform& t = transform();
-    Vec3 l = t.localPosition();
-    // Two local units a frame at 60 frames a second along the belt, the same speed at any rate.
-    constexpr float kBeltSpeed = 2.0f * 60.0f;
-    tempPos = {l.x + kBeltSpeed * world().time().deltaTime(), l.y};
-    t.SetLocalPosition(Vec3{tempPos.x, tempPos.y, 0});
-    if (tempPos.x > 600) {
-        gameObject().SetActive(false);
-        // Into the packing machine at the belt's end; the barn brings it home later.
-        belt->TakePackedItem(gameObject());
-    }
-    world().log().Trace("Move : {}  ({:.2f}, {:.2f})", gameObject().name(), tempPos.x, tempPos.y);
-}
-
 void GroundDetect::RemoveGravity() {
     if (Collider2D* c = collider()) c->SetTrigger(true);
     if (Body2D* b = body()) {
@@ -346,7 +327,7 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
         // Back on the shelf or fridge shelf spot it started on: the spot holds it again.
         auto* shelf = home->GetComponent<ShelfColliderController>();
         auto* fridge = home->GetComponent<FridgeColliderController>();
-        if (shelf || fridge) HeldBySpot(*home, shelf, fridge);
+        if (shelf || fridge) SpotContacts::HeldBySpot(*this, *home, shelf, fridge);
     }
     t.SetLocalPosition(myInitinalPos);
     Tweens* tweens = world().GetService<Tweens>();
@@ -364,173 +345,27 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
     });
 }
 
-// ---- Contacts while a dropped item falls with a solid collider.
-
-void GroundDetect::HeldBySpot(GameObject& spot, ShelfColliderController* shelf,
-                              FridgeColliderController* fridge) {
-    if (shelf) {
-        myShelf = Ref<ShelfColliderController>(shelf);
-        shelf->isBusy = true;
-    }
-    if (fridge) {
-        myfridgeShelf = Ref<FridgeColliderController>(fridge);
-        fridge->isBusy = true;
-    }
-    // A busy spot lets the next item fall through to the floor instead of stopping it.
-    if (Collider2D* c = spot.GetComponent<Collider2D>()) c->SetTrigger(true);
-}
-
-void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
-                                FridgeColliderController* fridge) {
-    RemoveGravity();
-    Transform& t = transform();
-    t.SetParent(&spot.transform(), true);
-    HeldBySpot(spot, shelf, fridge);
-    if (Tweens* tweens = world().GetService<Tweens>()) tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f);
-}
-
-namespace {
-
-// The collider's shape in world units, as an axis-aligned box: {min x, min y, max x, max y}.
-std::array<float, 4> WorldBox(const Collider2D& c) {
-    const ColliderShape s = c.Shape();
-    const Vec2 half = s.kind == ColliderShape::Kind::Box ? s.size * 0.5f : Vec2{s.radius, s.radius};
-    const Affine2 m = c.transform().WorldMatrix();
-    std::array<float, 4> b{1e30f, 1e30f, -1e30f, -1e30f};
-    for (Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y},
-                        Vec2{half.x, half.y}}) {
-        const Vec2 p = m.Apply(s.offset + corner);
-        b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
-    }
-    return b;
-}
-
-}  // namespace
-
-// An item let go inside the table top (or pushed into it by the physics) stands on it instead of
-// sticking through it, as long as its centre is over the table.
-void GroundDetect::StandOnTop(const Collider2D& table) {
-    const Collider2D* mine = collider();
-    if (!mine) return;
-    const auto top = WorldBox(table);
-    const auto me = WorldBox(*mine);
-    Transform& t = transform();
-    const Vec3 p = t.position();
-    if (p.x < top[0] || p.x > top[2] || me[1] >= top[3]) return;
-    t.SetPosition(Vec3{p.x, p.y + (top[3] - me[1]), p.z});
-}
+// ---- Contacts and overlaps, handed on by concern.
 
 void GroundDetect::OnCollisionEnter2D(Collider2D& other) {
-    GameObject& o = other.gameObject();
-    if (auto* fridge = o.GetComponent<FridgeColliderController>()) {
-        if (myfridgeShelf) return;
-        if (!fridge->isBusy && isFridgeItem && !isGrounded) TakeOntoSpot(o, nullptr, fridge);
-    }
-    // An item something else took in this same step (a holder, the panel, the spot beside) stays
-    // there: one item, one place.
-    if (auto* shelf = o.GetComponent<ShelfColliderController>())
-        if (!shelf->isBusy && !isGrounded) TakeOntoSpot(o, shelf, nullptr);
-    if (o.name() == "Table") {
-        RemoveGravity();
-        StandOnTop(other);
-    }
-    world().log().Trace("Collision Layering");
-    PlaceInDrawOrder();
-    tempPosition = transform().position().xy();
+    SpotContacts::Enter(*this, other);
 }
 
 void GroundDetect::OnCollisionStay2D(Collider2D& other) {
-    GameObject& o = other.gameObject();
-    if (auto* fridge = o.GetComponent<FridgeColliderController>())
-        if (!fridge->isBusy && isFridgeItem && !isGrounded) TakeOntoSpot(o, nullptr, fridge);
-    if (auto* shelf = o.GetComponent<ShelfColliderController>())
-        if (!shelf->isBusy && !isGrounded) TakeOntoSpot(o, shelf, nullptr);
-    if (o.name().find("Shelf") != std::string::npos && !isGrounded) {
-        RemoveGravity();
-        transform().SetParent(&o.transform(), true);
-    }
+    SpotContacts::Stay(*this, other);
 }
-
-// ---- Overlaps of a just-dropped item (its trigger, or the spot's, with the other collider).
 
 void GroundDetect::OnTriggerStay2D(Collider2D& other) {
-    DragAndDropBrimlo* d = drag.Get();
-    if (d && d->recenetDropObject.Get() == &gameObject()) {
-        DropIntoBin(other);
-        PlaceReactions(DropReaction::Stage::AfterBin, other);
-        if (!HammerOnShelfSpot(other)) return;
-        IntoPackingBox(other.gameObject());
-        PlaceReactions(DropReaction::Stage::AfterPackingBox, other);
-        RideOntoBelt(other.gameObject());
-        PlaceReactions(DropReaction::Stage::AfterBelt, other);
-    }
-    // A juice glass reacts while it is dragged.
-    DraggedOver(other.gameObject(), true);
+    DropRules::Overlap(*this, other);
 }
 
-void GroundDetect::PlaceReactions(DropReaction::Stage stage, Collider2D& other) {
-    for (GameObject* on : {&other.gameObject(), &gameObject()})
-        for (DropReaction* r : on->GetComponents<DropReaction>())
-            if (r->stage() == stage) r->ReactToDrop(*this, other);
-}
-
-void GroundDetect::DraggedOver(GameObject& other, bool entering) {
-    const DragAndDropBrimlo* d = drag.Get();
-    if (!d || d->draggedObject.Get() != &gameObject()) return;
-    for (DragOverReaction* r : gameObject().GetComponents<DragOverReaction>())
-        r->DraggedOver(*this, other, entering);
+void GroundDetect::OnTriggerExit2D(Collider2D& other) {
+    DropRules::OverlapEnded(*this, other);
 }
 
 void GroundDetect::JuiceLayerWorking(int index) {
     for (DragOverReaction* r : gameObject().GetComponents<DragOverReaction>())
         r->Work(*this, index);
-}
-
-// Into the bin: a jump to the bin's first child, shrinking away, then home again 2 s later. A
-// dollar note stays in the bin.
-void GroundDetect::DropIntoBin(Collider2D& other) {
-    GameObject& bin = other.gameObject();
-    if (!bin.GetComponent<BinColliderHandler>()) return;
-    Transform& t = transform();
-    if (Collider2D* c = collider()) c->SetEnabled(false);
-    RemoveGravity();
-    t.SetParent(&bin.transform(), true);
-    Tweens* tweens = world().GetService<Tweens>();
-    if (tweens && bin.transform().childCount() > 0)
-        tweens->JumpLocal(t, bin.transform().GetChild(0)->localPosition(), 50, 1, 1.0f);
-    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Bin");
-    if (!tweens) return;
-    Ref<GroundDetect> self(this);
-    tweens->Scale(t, 0.0f, 1.5f).OnComplete([self] {
-        GroundDetect* g = self.Get();
-        if (g && g->gameObject().name().find("DollarNote_") == std::string::npos)
-            g->RegenerateAfterBin();
-    });
-}
-
-// A hammer dropped on a busy shelf spot holding a log or brick starts working it: it hangs on the
-// piece and plays its clip, whose last event cuts the log (or, in the shop, makes a tool).
-bool GroundDetect::HammerOnShelfSpot(Collider2D& other) {
-    GameObject& o = other.gameObject();
-    ShelfColliderController* shelf = o.GetComponent<ShelfColliderController>();
-    if (!shelf || !shelf->isBusy || o.transform().childCount() == 0) return true;
-    GameObject& piece = o.transform().GetChild(0)->gameObject();
-    const std::string& pieceName = piece.name();
-    const bool workable =
-        pieceName.find("Log") != std::string::npos || pieceName.find("Brick") != std::string::npos;
-    if (workable && canCutLog) {
-        Animation* clip = GetComponent<Animation>();
-        if (!clip) return false;
-        World& w = world();
-        w.log().Trace("FoundLog");
-        other.SetEnabled(false);
-        if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
-        RemoveGravity();
-        transform().SetParent(&piece.transform(), true);
-        clip->Play();
-        if (AudioManager* audio = AudioManager::Instance(w)) audio->Play("HammerHit");
-    }
-    return true;
 }
 
 void GroundDetect::StopHammerWork() {
@@ -552,12 +387,6 @@ void GroundDetect::AnimationCompleted_MakeTool() {
     ToolMaking::MakeTool(*this);
 }
 
-void GroundDetect::OnTriggerExit2D(Collider2D& other) {
-    if (other.gameObject().name() == "ConvarBelt") oneTimeConvair = false;
-    if (!drag) return;
-    DraggedOver(other.gameObject(), false);
-}
-
 void GroundDetect::JumpInto(GameObject& into) {
     if (Collider2D* c = collider()) c->SetEnabled(false);
     RemoveGravity();
@@ -566,45 +395,6 @@ void GroundDetect::JumpInto(GameObject& into) {
     Tweens* tweens = world().GetService<Tweens>();
     if (Transform* first = into.transform().GetChild(0); first && tweens)
         tweens->JumpLocal(t, first->localPosition(), 50, 1, 1.0f);
-}
-
-// Goods dropped on the packing machine's busy spot slide into its box and start the machine (a
-// hammer on a log or brick there is the hammering check's).
-void GroundDetect::IntoPackingBox(GameObject& spot) {
-    ShelfColliderController* shelf = spot.GetComponent<ShelfColliderController>();
-    if (!shelf || !shelf->isBusy || spot.name().find("Packing") == std::string::npos) return;
-    Transform* box = spot.transform().GetChild(0);
-    if (!box) return;
-    const std::string& boxName = box->gameObject().name();
-    if (canCutLog &&
-        (boxName.find("Log") != std::string::npos || boxName.find("Brick") != std::string::npos))
-        return;
-    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
-    RemoveGravity();
-    Transform& t = transform();
-    t.SetParent(box, true);
-    Tweens* tweens = world().GetService<Tweens>();
-    if (!tweens) return;
-    Ref<ShelfColliderController> machine(shelf);
-    tweens->MoveLocal(t, Vec2{0, 0}, 0.5f).OnComplete([machine] {
-        if (ShelfColliderController* m = machine.Get()) m->PackingMachineWorking();
-    });
-}
-
-// Onto the barn's belt, once a stay: it settles on the belt's line, then rides while the belt runs.
-void GroundDetect::RideOntoBelt(GameObject& belt) {
-    if (belt.name() != "ConvarBelt" || oneTimeConvair) return;
-    oneTimeConvair = true;
-    world().log().Trace("Stay");
-    RemoveGravity();
-    Transform& t = transform();
-    t.SetParent(&belt.transform(), true);
-    Tweens* tweens = world().GetService<Tweens>();
-    if (!tweens) return;
-    Ref<GroundDetect> self(this);
-    tweens->MoveLocalY(t, 0.0f, 0.3f).OnComplete([self] {
-        if (GroundDetect* g = self.Get()) g->conveirBeltMovement = true;
-    });
 }
 
 }  // namespace clover

@@ -1,16 +1,16 @@
 #pragma once
 // The item body that every draggable object carries. It remembers the item's home (parent, local
 // position, scale), keeps its ground state, lets a loose item fall until it reaches the scene's
-// ground band, brings back items that left the scene, shows the shadow when an item comes to rest
-// lower than before, carries items along the barn's belt, and reacts to solid contacts (shelf
-// spots, fridge shelf spots, tables, shelf boards).
+// ground band, brings back items that left the scene, keeps a resting item at rest and shows the
+// shadow when an item comes to rest lower than before. It hands the rest on by concern: solid
+// contacts to SpotContacts, overlaps to DropRules (and through them to the places' reactions), the
+// belt to BeltRide.
 //
 // The item's collider, 2D body and image sit on the item's own object; an optional first child
 // tagged "Shadow" carries its shadow image.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
-#include "items/DropReaction.h"
 #include "items/ItemHolder.h"
 #include "items/ItemType.h"
 
@@ -88,21 +88,13 @@ class GroundDetect : public Component {
     void StopMoving();  // gravity scale 0, velocity zero
     // Collider off, into `into` keeping the world position, then a hop onto its first child.
     void JumpInto(GameObject& into);
+    // Among the free items by height (the drag-and-drop controller's draw order).
+    void PlaceInDrawOrder();
 
   private:
     void Regenerate(float delay, bool recordScale);
-    void PlaceInDrawOrder();
-    // The item now rests on `spot` (a shelf or fridge shelf spot, or both): the spot is busy.
-    void HeldBySpot(GameObject& spot, ShelfColliderController* shelf,
-                    FridgeColliderController* fridge);
-    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
-                      FridgeColliderController* fridge);
-    void ConveyorStep();
-    void RideOntoBelt(GameObject& belt);
-    void IntoPackingBox(GameObject& spot);
     void FlyOutRecovery(float floorY);
     void KeepResting();
-    void StandOnTop(const Collider2D& table);
     void SlipThroughIfStuck();
     void ForgetSpotsLeft();
 
@@ -132,13 +124,6 @@ class GroundDetect : public Component {
     } dropChecked_;
     void FindPieces() const;
     void TractorRule();
-    // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
-    void DropIntoBin(Collider2D& other);
-    bool HammerOnShelfSpot(Collider2D& other);
-    // The reactions a place adds at `stage`: the other object's, then the item's own.
-    void PlaceReactions(DropReaction::Stage stage, Collider2D& other);
-    // A dragged item's reactions to what it is over.
-    void DraggedOver(GameObject& other, bool entering);
 };
 
 }  // namespace clover

@@ -2,8 +2,9 @@
 // The shop's own machines. The bread machine bakes for 3 s when its start button is pressed: the
 // gate closes, it smokes, and when the gate opens again a loaf is there if a wheat bag went in
 // first (the loaf can be taken once the gate is fully open). The cart rides for 2 s to its upper
-// or lower point. A juice drum pours for 2 s each time it is asked to (a glass filling under it).
-// The shelves' tool making reads `toolPrefabs`.
+// or lower point. A juice drum pours for 2 s each time it is asked to (a glass filling under it);
+// a glass standing under a running tap fills as one held there does. The shelves' tool making
+// reads `toolPrefabs`.
 
 #include <vector>
 
@@ -15,7 +16,9 @@
 namespace clover {
 
 class BreadMaker;
+class GroundDetect;
 class Image;
+class JuiceHandler;
 class ParticleSystem;
 
 class ShopScene : public Component, public ToolMakingPlace {
@@ -40,6 +43,9 @@ class ShopScene : public Component, public ToolMakingPlace {
     const PrefabRef& ToolTemplate() const override { return toolPrefabs; }
     static void Describe(TypeBuilder<ShopScene>& b);
 
+    void Start() override;
+    void Update() override;
+
     void StartBtnClicked();
     // 1 rides up to cartPoint 0; any other index rides down to cartPoint 1.
     void CartMovementController(int index);
@@ -47,6 +53,11 @@ class ShopScene : public Component, public ToolMakingPlace {
 
   private:
     Routine StopJuiceAfter(Ref<ParticleSystem> stream);
+    void FillStandingGlasses(int index);
+
+    // Found at start: the drums (their pouring spots) and the glasses.
+    std::vector<Ref<JuiceHandler>> drums_;
+    std::vector<Ref<GroundDetect>> glasses_;
 };
 
 }  // namespace clover
