@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "platform/web/BrowserDevicePlatform.h"
 #include "platform/web/BrowserRuntime.h"
 #include "platform/web/BrowserStorage.h"
@@ -39,12 +41,31 @@ EMSCRIPTEN_KEEPALIVE const char* clover_state() {
     return game->state.c_str();
 }
 
+// Where a world point is on the canvas, in the canvas's pixels, as "[x, y]".
+EMSCRIPTEN_KEEPALIVE const char* clover_to_screen(float x, float y) {
+    clover::Input* input = game ? game->world->GetService<clover::Input>() : nullptr;
+    if (!input) return "";
+    clover::Vec2 at = input->WorldToScreen({x, y});
+    game->state = fmt::format("[{}, {}]", at.x, at.y);
+    return game->state.c_str();
+}
+
 // The page is being closed: what the child made is written now.
 EMSCRIPTEN_KEEPALIVE void clover_page_closing() {
     if (game) game->page->Hidden();
 }
 
 }  // extern "C"
+
+// The scene to open, from the page's address (?scene=house, as the desktop's --scene), or "" for
+// the start scene. Only the game's own scenes can be named: OpenScene refuses anything else.
+EM_JS(char*, PageSceneParameter, (), {
+    var scene = new URLSearchParams(location.search).get("scene") || "";
+    var size = lengthBytesUTF8(scene) + 1;
+    var text = _malloc(size);
+    stringToUTF8(scene, text, size);
+    return text;
+});
 
 int main() {
     clover::GameConfig config;
@@ -60,7 +81,12 @@ int main() {
     }
     if (clover::Device* device = world->GetService<clover::Device>())
         device->SetPlatform(std::make_unique<clover::BrowserDevicePlatform>());
-    clover::LoadResult loaded = clover::GameSetup::OpenScene(*world, "");
+    char* asked = PageSceneParameter();
+    std::string scene = asked;
+    std::free(asked);
+    // A scene file's path is the desktop's; the page opens scenes by name or build index only.
+    if (scene.find('/') != std::string::npos || scene.ends_with(".json")) scene.clear();
+    clover::LoadResult loaded = clover::GameSetup::OpenScene(*world, scene);
     if (!loaded.ok) {
         fmt::print(stderr, "clover-farm: {}\n", loaded.error);
         return 1;
