@@ -14,6 +14,8 @@ what="${1:-build}"
 out="$root/build/web"
 jobs="${CLOVER_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Compiled objects are shared between clones of the tree (CI builds a fresh one each time).
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 
 build() {
     scripts/install-deps.sh

@@ -109,3 +109,53 @@ test('a touch drag moves an item in the house, a second finger leaves it whole, 
   server = await startServer();  // for the tests after this one
   await context.close();
 });
+
+test('a pinch, a long press and a double tap neither zoom nor scroll nor open a menu', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems, touch} = await openPage(context, server.url + '?scene=house');
+  await page.evaluate(() => {
+    window.menus = 0;
+    // Seen after the page's own handlers: a menu the page let through.
+    window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) ++window.menus; });
+  });
+  const centre = [512, 320];
+  await touch.send('Input.synthesizePinchGesture',
+    {x: centre[0], y: centre[1], scaleFactor: 2.5, relativeSpeed: 800, gestureSourceType: 'touch'});
+  await touches(touch, 'touchStart', [[400, 300], [600, 300]]);
+  for (let i = 1; i <= 8; ++i) {
+    await touches(touch, 'touchMove', [[400 - 20 * i, 300 - 10 * i], [600 + 20 * i, 300 + 10 * i]]);
+    await sleep(30);
+  }
+  await touches(touch, 'touchEnd', []);
+  await touch.send('Input.synthesizeScrollGesture',
+    {x: centre[0], y: centre[1], yDistance: -300, xDistance: -200, gestureSourceType: 'touch'});
+  await touches(touch, 'touchStart', [[200, 200]]);
+  await sleep(1500);  // a long press
+  await touches(touch, 'touchEnd', []);
+  await touch.send('Input.synthesizeTapGesture', {x: 300, y: 200, tapCount: 2, gestureSourceType: 'touch'});
+  await sleep(300);
+  const view = await page.evaluate(() => ({
+    scale: visualViewport.scale, x: scrollX + visualViewport.offsetLeft,
+    y: scrollY + visualViewport.offsetTop, menus: window.menus, selected: String(getSelection()),
+  }));
+  assert.deepEqual(view, {scale: 1, x: 0, y: 0, menus: 0, selected: ''});
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('storage the browser refuses is one error line, and the game plays on', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems, touch} = await openPage(context, server.url + '?scene=house', {
+    before: (p) => p.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('refused', 'SecurityError'); }});
+    }),
+  });
+  await sleep(1000);
+  const {o, at} = await itemInSight(page);
+  await drag(touch, at, [at[0] - 150, at[1]]);
+  await sleep(2500);  // written (into memory only) at least once
+  assert.notDeepEqual(item(await state(page), o.name).position, o.position, 'the game plays on');
+  assert.equal(problems.length, 1, problems.join('\n'));
+  assert.match(problems[0], /storage/);
+  await context.close();
+});
