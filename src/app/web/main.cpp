@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -48,6 +49,21 @@ EMSCRIPTEN_KEEPALIVE const char* clover_to_screen(float x, float y) {
     clover::Vec2 at = input->WorldToScreen({x, y});
     game->state = fmt::format("[{}, {}]", at.x, at.y);
     return game->state.c_str();
+}
+
+// Microseconds of one frame of logic and physics in `scene`, in a world of its own made as the
+// native benchmarks make theirs (headless, nothing drawn, trace off): 60 frames to settle, then
+// `frames` timed. Negative when the scene does not load.
+EMSCRIPTEN_KEEPALIVE double clover_bench_frame(const char* scene, int frames) {
+    clover::GameConfig config;
+    config.consoleLog = false;
+    std::string error;
+    auto world = clover::GameSetup::CreateWorld(config, error);
+    if (!world || !world->LoadSceneNow(scene).ok) return -1;
+    for (int i = 0; i < 60; ++i) world->Frame(1.0f / 60);
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) world->Frame(1.0f / 60);
+    return (emscripten_get_now() - start) * 1000.0 / std::max(1, frames);
 }
 
 // The page is being closed: what the child made is written now.
