@@ -77,8 +77,11 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("BM_PlaceCollect/" + scene).c_str(),
                                      [scene](benchmark::State& s) { Place(s, scene, false); })
             ->Unit(benchmark::kMicrosecond);
+        // Each restore needs the place built afresh, untimed and a thousand times dearer than
+        // the restore: a fixed count keeps the run short.
         benchmark::RegisterBenchmark(("BM_PlaceRestore/" + scene).c_str(),
                                      [scene](benchmark::State& s) { Place(s, scene, true); })
+            ->Iterations(40)
             ->Unit(benchmark::kMicrosecond);
     }
     return true;

@@ -38,7 +38,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
     cli.add_option("--log", logLevel, "trace or error (default error)");
     cli.add_option("--network", network,
                    "offline, lan or carrier, in place of what the machine reports");
-    cli.add_option("--data-dir", out.dataDir, "the folder for the settings file");
+    cli.add_option("--data-dir", out.dataDir,
+                   "the folder for the settings file and the places kept");
     cli.add_option("--seed", seed, "seed of the random numbers");
     cli.add_option("--window", window, "window size WxH (headless: the picture size)");
     cli.add_flag("--fullscreen", out.fullscreen, "start in full screen (F11 switches)");

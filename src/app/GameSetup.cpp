@@ -21,6 +21,7 @@
 #include "platform/device/DesktopDevicePlatform.h"
 #include "platform/device/SaveFolder.h"
 #include "platform/device/SettingsFile.h"
+#include "platform/device/StorageWriteHook.h"
 
 namespace clover {
 
@@ -87,11 +88,21 @@ std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::str
             folder = UserDataFolder(std::nullopt, why);
         if (!why.empty())
             w.log().Error("settings: {}; the game goes on with the settings in memory", why);
-        if (!folder.empty()) settings->SetStorage(std::make_unique<SettingsFile>(folder));
+        std::unique_ptr<SettingsStorage> file;
+        std::unique_ptr<SaveStorage> saves;
+        if (!folder.empty()) {
+            file = std::make_unique<SettingsFile>(folder);
+            saves = std::make_unique<SaveFolder>(folder);
+        }
+        if (!folder.empty() && config.storageChanged) {
+            file = std::make_unique<HookedSettingsStorage>(std::move(file), config.storageChanged);
+            saves = std::make_unique<HookedSaveStorage>(std::move(saves), config.storageChanged);
+        }
+        if (file) settings->SetStorage(std::move(file));
         // The places are kept beside the settings; without a data folder nothing is kept.
-        PlaceKeeping::Install(w);
-        if (!folder.empty())
-            w.GetService<WorldSaver>()->SetStorage(std::make_unique<SaveFolder>(folder));
+        PlaceKeeping::Install(
+            w, config.saveOnFrame ? WorldSaver::Writer::Frame : WorldSaver::Writer::Thread);
+        if (saves) w.GetService<WorldSaver>()->SetStorage(std::move(saves));
     }
     if (config.testAds) {
         if (AdClient* ads = w.GetService<AdClient>()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ struct GameConfig {
     bool consoleLog = true;   // error lines (and trace lines when on) to standard error
     bool captureLog = false;  // keep every line in memory (tests)
     std::string assetsDir;    // empty: the game's assets folder
+    // The browser: places' saves are written on the frame (there are no threads), and
+    // `storageChanged` is called after each change to the settings file or a save.
+    bool saveOnFrame = false;
+    std::function<void()> storageChanged;
 };
 
 class GameSetup {

@@ -64,8 +64,9 @@ bool PlaceKeeping::IsPlace(World& world) {
     return world.FindObjectOfType<DragAndDropBrimlo>() != nullptr;
 }
 
-void PlaceKeeping::Install(World& world) {
-    world.AddService<WorldSaver>(world, Policy(world), [](World& w) { return IsPlace(w); });
+void PlaceKeeping::Install(World& world, WorldSaver::Writer writer) {
+    world.AddService<WorldSaver>(
+        world, Policy(world), [](World& w) { return IsPlace(w); }, writer);
 }
 
 }  // namespace clover

@@ -4,6 +4,7 @@
 // dragged, falling or tweening is in mid-motion and keeps its last resting state instead.
 
 #include "engine/save/PlaceSave.h"
+#include "engine/save/WorldSaver.h"
 
 namespace clover {
 
@@ -13,8 +14,8 @@ class PlaceKeeping {
   public:
     static PlaceSavePolicy Policy(World& world);
     static bool IsPlace(World& world);
-    // Adds the WorldSaver service to `world`.
-    static void Install(World& world);
+    // Adds the WorldSaver service to `world`, writing the way given.
+    static void Install(World& world, WorldSaver::Writer writer = WorldSaver::Writer::Thread);
 };
 
 }  // namespace clover

@@ -1,5 +1,6 @@
 // The bus stop played with the pointer alone, from the menu: the red bus called, its door tapped,
-// the ride to the farm yard.
+// the ride to the farm yard: tapped as it drives in, the bus pulls up at once, and the loading
+// screen comes while it drives off.
 
 #include <gtest/gtest.h>
 

@@ -21,8 +21,9 @@ const std::string kShelf = "Canvas/Scroll View/Content/WallShelf/ShelfSpot1";
 struct House {
     TestWorld w;
     MemorySaveStorage* storage = nullptr;
-    explicit House(MemorySaveStorage*& shared) {
-        PlaceKeeping::Install(w.world());
+    explicit House(MemorySaveStorage*& shared,
+                   WorldSaver::Writer writer = WorldSaver::Writer::Thread) {
+        PlaceKeeping::Install(w.world(), writer);
         auto s = std::make_unique<MemorySaveStorage>();
         storage = s.get();
         w->GetService<WorldSaver>()->SetStorage(std::move(s));
@@ -74,6 +75,20 @@ TEST(WorldSaver, WhilePlayingTheHouseIsWrittenAtMostOnceASecondAndOnlyWhenSometh
     EXPECT_TRUE(h.saver().Flush());
     EXPECT_EQ(storage->saves(), still + 1);
     EXPECT_NE(storage->texts()["house"].find(kShelf), std::string::npos);
+}
+
+TEST(WorldSaver, WithoutAWriterThreadEachSaveIsWrittenInTheFrameThatCollectsIt) {
+    MemorySaveStorage* storage = nullptr;
+    House h(storage, WorldSaver::Writer::Frame);
+    h.Enter();
+    PutBallOnShelf(h.w);
+    h.w.Seconds(1.2f);
+    ASSERT_TRUE(storage->texts().count("house")) << "written without waiting for anything";
+    EXPECT_NE(storage->texts()["house"].find(kShelf), std::string::npos);
+    h.Enter("busstop");
+    h.Enter();
+    EXPECT_TRUE(h.w->Find(kShelf + "/Ball"));
+    EXPECT_EQ(h.w.Errors(), 0);
 }
 
 TEST(WorldSaver, ADamagedSaveIsSetAsideWithOneErrorLineAndThePlaceStartsFresh) {

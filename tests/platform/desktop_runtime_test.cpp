@@ -45,7 +45,8 @@ struct WindowPicture {
 };
 
 TEST(DesktopRuntime, OpensDrawsTakesTheMouseAndQuits) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display (DISPLAY is not set; ctest runs these under xvfb-run)";
     for (SdlWindow::Drawing drawing : {SdlWindow::Drawing::Gpu, SdlWindow::Drawing::Software}) {
         SCOPED_TRACE(drawing == SdlWindow::Drawing::Gpu ? "GPU" : "software");
         test::TestWorld w(R"({"objects": [
@@ -139,7 +140,8 @@ TEST(DesktopRuntime, OpensDrawsTakesTheMouseAndQuits) {
 // The window's own drawing (as this machine draws it: through a GPU, or into the window's own
 // pixels) puts each quarter of a sprite where the offscreen picture does.
 TEST(DesktopRuntime, WindowTurnsAndMirrorsSprites) {
-    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    if (!HaveDisplay())
+        GTEST_SKIP() << "no display (DISPLAY is not set; ctest runs these under xvfb-run)";
     struct Case {
         const char* transform;
         uint32_t topLeft, topRight, bottomLeft, bottomRight;

@@ -62,7 +62,7 @@ double SimulatedAudio::ClipLength(const AudioClipRef& clip) {
     auto it = lengths_.find(clip.name);
     if (it != lengths_.end()) return it->second;
     std::string ignored;
-    Load(clip, ignored);
+    static_cast<void>(Load(clip, ignored));  // a clip that cannot be read is 0 s long
     return lengths_[clip.name];
 }
 

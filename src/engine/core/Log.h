@@ -33,7 +33,8 @@ class Log {
     // Returns an id for RemoveSink.
     int AddSink(Sink sink);
     void RemoveSink(int id);
-    // Standard error; trace lines only when trace is on.
+    // Standard error; trace lines only when trace is on. A trace line repeated while it lasts (on
+    // every frame or step) shows once, then how many more times it came.
     void AddConsoleSink();
 
     // Keeps every line in memory (tests, the headless dump).

@@ -8,10 +8,11 @@
 // over. Awaitables: WaitSeconds (scaled game time), WaitRealSeconds (ignores the time scale),
 // NextFrame, EndOfFrame.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace clover {
 
@@ -30,15 +31,15 @@ class Routine {
         float seconds = 0;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        suspend_always initial_suspend() noexcept { return {}; }
+        suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         // Routines are game code run on the frame loop, which never lets an exception through.
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -153,6 +153,7 @@ void World::OnActiveChanged(GameObject& object) {
 }
 
 void World::OnParentChanged(GameObject& object) {
+    ++parentChanges_;
     OnActiveChanged(object);
 }
 

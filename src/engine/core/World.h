@@ -150,6 +150,8 @@ class World {
     // Changes whenever an object may have become active or inactive in the hierarchy, or is
     // marked for destruction.
     uint32_t liveVersion() const { return liveVersion_; }
+    // Changes whenever any object gets a new parent.
+    uint64_t parentChanges() const { return parentChanges_; }
     // Every live component in creation order (the update order).
     template <class F>
     void ForEachComponent(F&& f) const {
@@ -270,6 +272,7 @@ class World {
     mutable std::vector<std::unique_ptr<TypeQuery>> queries_;  // by query slot
     uint32_t componentsVersion_ = 1;
     uint32_t liveVersion_ = 1;
+    uint64_t parentChanges_ = 0;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

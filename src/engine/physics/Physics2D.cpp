@@ -151,6 +151,14 @@ Body2D* Physics2D::BodyFor(const Collider2D& c) const {
 
 // ---------------------------------------------------------------- the step
 
+void Physics2D::SetFrame(GameObject* frame) {
+    sync_->SetFrame(frame);
+}
+
+const GameObject* Physics2D::frame() const {
+    return sync_->frame();
+}
+
 void Physics2D::SyncTransforms() {
     sync_->Sync();
 }
@@ -201,12 +209,12 @@ bool Physics2D::ColliderContains(const Collider2D& c, Vec2 point) {
     if (c.slot_ == kNone) return false;
     SyncTransforms();
     if (c.slot_ == kNone) return false;
-    return queries_->Contains(c.slot_, point);
+    return queries_->Contains(c.slot_, sync_->ToFrame(point));
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point, uint32_t layerMask) {
     SyncTransforms();
-    return queries_->OverlapPointAll(point, layerMask);
+    return queries_->OverlapPointAll(sync_->ToFrame(point), layerMask);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
@@ -217,7 +225,11 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
 std::vector<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
                                              uint32_t layerMask) {
     SyncTransforms();
-    return queries_->Raycast(origin, direction, distance, layerMask);
+    std::vector<RaycastHit2D> hits =
+        queries_->Raycast(sync_->ToFrame(origin), direction, distance, layerMask);
+    for (RaycastHit2D& h : hits)
+        h.point = h.distance == 0 && h.normal == Vec2{} ? origin : sync_->FromFrame(h.point);
+    return hits;
 }
 
 }  // namespace clover

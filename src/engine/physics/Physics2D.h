@@ -89,6 +89,13 @@ class Physics2D : public Service {
     // The topmost collider that contains `point`, or nullptr.
     [[nodiscard]] Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
 
+    // Box2D works in a frame that moves with `frame`'s world position (the world's axes; nullptr:
+    // the world itself), so that moving that object, a scroll view's content, moves none of the
+    // bodies below it in Box2D: only the few outside it are moved. What the game sees (queries,
+    // transforms, pairs) is the same in any frame.
+    void SetFrame(GameObject* frame);
+    const GameObject* frame() const;
+
     // Brings Box2D up to date with the transforms now. Each step and each query does this first.
     void SyncTransforms();
 

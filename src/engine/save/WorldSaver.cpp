@@ -8,14 +8,16 @@
 
 namespace clover {
 
-WorldSaver::WorldSaver(World& world, PlaceSavePolicy policy, std::function<bool(World&)> isPlace)
+WorldSaver::WorldSaver(World& world, PlaceSavePolicy policy, std::function<bool(World&)> isPlace,
+                       Writer writer)
     : world_(world), save_(std::move(policy)), isPlace_(std::move(isPlace)) {
-    writer_ = std::thread([this] { WriterLoop(); });
+    if (writer == Writer::Thread) writer_ = std::thread([this] { WriterLoop(); });
 }
 
 WorldSaver::~WorldSaver() {
     // The world ends: the place being played is written before the writer stops.
     CollectAndQueue();
+    if (!writer_.joinable()) return;
     {
         std::unique_lock lock(mutex_);
         stop_ = true;
@@ -166,7 +168,12 @@ void WorldSaver::Queue(const std::string& place, std::string text) {
         if (!storage_) return;
         pending_[place] = std::move(text);
     }
-    wake_.notify_all();
+    if (writer_.joinable()) {
+        wake_.notify_all();
+        return;
+    }
+    std::unique_lock lock(mutex_);
+    while (!pending_.empty()) WriteNext(lock);
 }
 
 void WorldSaver::WaitIdle() {
@@ -191,25 +198,29 @@ void WorldSaver::WriterLoop() {
             if (stop_) return;
             continue;
         }
-        auto it = pending_.begin();
-        std::string place = it->first, text = std::move(it->second);
-        pending_.erase(it);
-        std::shared_ptr<SaveStorage> storage = storage_;
-        writing_ = true;
-        lock.unlock();
-        std::string error;
-        bool ok = storage->Save(place, text, error);
-        lock.lock();
-        writing_ = false;
-        if (ok) {
-            unsaved_.erase(place);
-        } else {
-            unsaved_.insert(place);
-            errors_.push_back("Could not save place \"" + place + "\" (" +
-                              storage->Describe(place) + "): " + error);
-        }
-        if (pending_.empty()) idle_.notify_all();
+        WriteNext(lock);
     }
+}
+
+void WorldSaver::WriteNext(std::unique_lock<std::mutex>& lock) {
+    auto it = pending_.begin();
+    std::string place = it->first, text = std::move(it->second);
+    pending_.erase(it);
+    std::shared_ptr<SaveStorage> storage = storage_;
+    writing_ = true;
+    lock.unlock();
+    std::string error;
+    bool ok = storage->Save(place, text, error);
+    lock.lock();
+    writing_ = false;
+    if (ok) {
+        unsaved_.erase(place);
+    } else {
+        unsaved_.insert(place);
+        errors_.push_back("Could not save place \"" + place + "\" (" + storage->Describe(place) +
+                          "): " + error);
+    }
+    if (pending_.empty()) idle_.notify_all();
 }
 
 }  // namespace clover

@@ -33,7 +33,12 @@ class WorldSaver : public Service {
     // Seconds of real time between two collections while a place is played.
     static constexpr double kInterval = 1.0;
 
-    WorldSaver(World& world, PlaceSavePolicy policy, std::function<bool(World&)> isPlace);
+    // Where saves are written: by the writer thread, or on the frame itself where there are no
+    // threads (the browser, whose storage is memory copied to lasting storage later).
+    enum class Writer { Thread, Frame };
+
+    WorldSaver(World& world, PlaceSavePolicy policy, std::function<bool(World&)> isPlace,
+               Writer writer = Writer::Thread);
     ~WorldSaver() override;
     WorldSaver(const WorldSaver&) = delete;
     WorldSaver& operator=(const WorldSaver&) = delete;
@@ -62,6 +67,8 @@ class WorldSaver : public Service {
     void WaitIdle();
     void ReportWriterErrors();
     void WriterLoop();
+    // Writes the first pending save; `lock` holds mutex_ and is released while writing.
+    void WriteNext(std::unique_lock<std::mutex>& lock);
 
     World& world_;
     PlaceSave save_;
@@ -79,7 +86,7 @@ class WorldSaver : public Service {
     bool stop_ = false;
     std::vector<std::string> errors_;
     std::set<std::string> unsaved_;  // places whose last write failed
-    std::thread writer_;
+    std::thread writer_;             // not started with Writer::Frame
 };
 
 }  // namespace clover

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/ControlCuts.h"
 #include "engine/ui/ScreenLayout.h"
 
@@ -58,11 +59,19 @@ UiRect RectOf(const Transform& t, const Affine2& toSpace) {
 void ScrollRect::OnEnable() {
     if (UiPointer* ui = world().GetService<UiPointer>()) ui->AddScroll(*this);
     if (ScreenLayout* layout = world().GetService<ScreenLayout>()) layout->AddScroll(*this);
+    // The content carries the place's colliders about: physics works in its frame, so a scroll
+    // moves none of them in Box2D. The first scroll view of a scene has it.
+    if (Physics2D* physics = world().GetService<Physics2D>();
+        physics && content && !physics->frame())
+        physics->SetFrame(content.Get());
 }
 
 void ScrollRect::OnDisable() {
     if (UiPointer* ui = world().GetService<UiPointer>()) ui->RemoveScroll(*this);
     if (ScreenLayout* layout = world().GetService<ScreenLayout>()) layout->RemoveScroll(*this);
+    if (Physics2D* physics = world().GetService<Physics2D>();
+        physics && content && physics->frame() == content.Get())
+        physics->SetFrame(nullptr);
     dragging_ = false;
     velocity_ = {};
     pendingDrag_ = {};

@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "engine/core/World.h"
+#include "locations/town/BusRide.h"
 
 namespace clover {
 
@@ -107,15 +108,29 @@ void SelectionScene::ShapeClicked(std::string colour) {
 }
 
 void SelectionScene::CallBus() {
-    for (const Ref<GameObject>& b : buses)
-        if (GameObject* bus = b.Get(); bus && bus->activeInHierarchy()) return;
     GameObject* parent = shapesParent.Get();
-    if (!parent || parent->transform().childCount() < 2) return;
-    const std::string& name = parent->transform().GetChild(1)->gameObject().name();
-    world().log().Trace("{} Bus Comming ", name);
-    int index = name == "Purple" ? 0 : name == "Yellow" ? 1 : name == "Red" ? 2 : -1;
-    if (index >= 0 && index < static_cast<int>(buses.size()))
-        if (GameObject* bus = buses[static_cast<size_t>(index)].Get()) bus->SetActive(true);
+    const std::string* name = parent && parent->transform().childCount() >= 2
+                                  ? &parent->transform().GetChild(1)->gameObject().name()
+                                  : nullptr;
+    const int index = !name               ? -1
+                      : *name == "Purple" ? 0
+                      : *name == "Yellow" ? 1
+                      : *name == "Red"    ? 2
+                                          : -1;
+    GameObject* chosen = index >= 0 && index < static_cast<int>(buses.size())
+                             ? buses[static_cast<size_t>(index)].Get()
+                             : nullptr;
+    // One bus at the stop at a time: a new colour sends the one there on its way (the ride's
+    // doing), the same colour or a bus still driving in only answers.
+    for (const Ref<GameObject>& b : buses)
+        if (GameObject* bus = b.Get(); bus && bus->activeInHierarchy()) {
+            BusRide* ride = gameObject().GetComponent<BusRide>();
+            if (!ride || !ride->MakeWayFor(chosen)) return;
+            break;
+        }
+    if (!name) return;
+    world().log().Trace("{} Bus Comming ", *name);
+    if (chosen) chosen->SetActive(true);
     if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("BusArrival");
 }
 

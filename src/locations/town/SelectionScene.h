@@ -1,7 +1,8 @@
 #pragma once
 // The bus stop: a carousel of three coloured shapes stepped through with next and previous (the
 // middle one is the chosen colour, drawn full size, the others at 0.7), a call button that brings
-// the bus of that colour (one bus at a time), and a wind fan that spins up and coasts down.
+// the bus of that colour (one bus at the stop at a time: with a BusRide beside it, a call for a
+// new colour sends the standing bus on its way), and a wind fan that spins up and coasts down.
 //
 // The fan's turn is a step of `fanSpeed` degrees per frame at 60 frames a second (so it turns as
 // fast at 120 Hz): it grows by one degree a frame for every second the fan is on, to a little past

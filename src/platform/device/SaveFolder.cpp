@@ -1,6 +1,7 @@
 #include "platform/device/SaveFolder.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
@@ -152,8 +153,11 @@ void DesktopRuntime::OpenSound() {
     std::string why;
     if (auto mixer = MixerAudio::Open(world_.assets(), world_.log(), why))
         audio->SetBackend(std::move(mixer));
-    else
+    else {
+        // Said once, in the game's words; the device's own reason is in the trace.
+        std::fputs("clover-farm: no sound device: playing silently\n", stderr);
         world_.log().Trace("No sound device ({}): sound is simulated", why);
+    }
 }
 
 int64_t DesktopRuntime::Run(int64_t maxFrames) {

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -20,9 +24,33 @@ int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// While the sound device is looked for, standard error goes nowhere: on a machine without a sound
+// card the ALSA library writes a screenful of its own lines there, and the game says it once.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::Open(Assets& assets, Log& log, std::string& error) {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -70,7 +98,7 @@ MixerAudio::Clip* MixerAudio::Find(const AudioClipRef& clip) {
     auto it = clips_.find(clip.name);
     if (it != clips_.end()) return &it->second;
     std::string ignored;
-    Load(clip, ignored);
+    static_cast<void>(Load(clip, ignored));  // a clip that cannot be read plays silence
     return &clips_[clip.name];
 }
 

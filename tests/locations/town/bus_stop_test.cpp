@@ -28,6 +28,22 @@ struct BusStop : ShellWorld {
     int Requests(const std::string& name) {
         return w->GetService<AudioSystem>()->CountRequests("Play", name);
     }
+    // A press and release of the pointer on the object at `path`, a frame each.
+    void Tap(const std::string& path) {
+        const Vec2 at = w.Obj(path).transform().position().xy();
+        pointer->Press(at);
+        w.Frames(1);
+        pointer->Release(at);
+        w.Frames(1);
+    }
+    // The colour in the middle, stepped with the arrows.
+    void Choose(const std::string& colour) {
+        for (int i = 0; i < 3 && Middle() != colour; ++i) Tap("Canvas/Carousel/NextBtn");
+    }
+    bool AtTheStop(const std::string& colour) {
+        return Bus(colour).activeInHierarchy() && ride().standingBus() == &Bus(colour) &&
+               std::abs(Bus(colour).transform().localPosition().x - 300) < 1;
+    }
 };
 
 }  // namespace
@@ -76,13 +92,15 @@ TEST(BusStop, TheChosenColoursBusDrivesInWithTurningWheelsAndOneBusComesAtATime)
     EXPECT_TRUE(s.Bus("Red").GetComponent<RotateBusTyres>()->canRotate());
     EXPECT_NE(wheel.localRotationZ(), 0.0f) << "the wheels turn while it drives";
 
-    // Called again while driving in, and with another colour chosen: nothing, not even a sound.
+    // Called again while driving in (its arrival honk over), and with another colour chosen: the
+    // coming bus toots, and no other comes.
+    s.w.Seconds(1.2f);
     s.stop().NextPreviousBtnClicked(true);
     s.stop().CallBus();
-    EXPECT_EQ(s.Requests("BusArrival"), 1);
+    EXPECT_EQ(s.Requests("BusArrival"), 2) << "the call, and the toot";
     EXPECT_FALSE(s.Bus("Purple").activeSelf() || s.Bus("Yellow").activeSelf());
 
-    s.w.Seconds(2.5f);
+    s.w.Seconds(1.3f);
     EXPECT_FALSE(s.Bus("Red").GetComponent<RotateBusTyres>()->canRotate())
         << "standing at the stop";
     float stopped = wheel.localRotationZ();
@@ -123,10 +141,8 @@ TEST(BusStop, TheDoorOfAStandingBusShowsThePlacesAndTheRideEndsInTheChosenPlace)
     GameObject& places = s.w.Obj("Canvas/Places");
     s.stop().CallBus();
     s.w.Seconds(1.0f);
-    s.ride().DoorClicked();
-    EXPECT_FALSE(places.activeSelf()) << "not while it drives in";
     s.ride().RideTo(3);
-    EXPECT_FALSE(s.ride().riding());
+    EXPECT_FALSE(s.ride().riding()) << "not while it drives in";
     s.w.Seconds(2.6f);
     s.ride().DoorClicked();
     EXPECT_TRUE(places.activeSelf());
@@ -137,10 +153,11 @@ TEST(BusStop, TheDoorOfAStandingBusShowsThePlacesAndTheRideEndsInTheChosenPlace)
     EXPECT_TRUE(s.ride().riding());
     s.ride().DoorClicked();
     EXPECT_FALSE(places.activeSelf()) << "the door is shut once the ride has begun";
-    s.w.Seconds(1.9f);
-    EXPECT_EQ(s.scene(), "busstop") << "the bus drives away first";
     s.w.Seconds(0.3f);
-    EXPECT_EQ(s.scene(), "loading");
+    EXPECT_EQ(s.scene(), "busstop") << "the bus drives off first";
+    EXPECT_LT(s.Bus("Yellow").transform().localPosition().x, 300);
+    s.w.Seconds(0.3f);
+    EXPECT_EQ(s.scene(), "loading") << "and the loading screen comes while it drives off";
     s.w.Seconds(4.2f);
     EXPECT_EQ(s.scene(), "farmyard");
 }
@@ -180,4 +197,59 @@ TEST(BusStop, ATappedShapeComesToTheMiddle) {
     s.stop().ShapeClicked("Yellow");
     EXPECT_EQ(s.Middle(), "Yellow") << "the middle one stays";
     EXPECT_EQ(s.Requests("Clicked"), 1);
+}
+
+// Calling each bus in turn with the pointer: a call for another colour sends the standing bus on
+// its way (gone within a second) and brings the new one; the same colour again is answered by the
+// bus there with a toot and a hop.
+TEST(BusStop, EachColourCanBeCalledInTurnAndTheStandingBusMakesWay) {
+    BusStop s;
+    s.Choose("Red");
+    s.Tap("Canvas/CallBusBtn");
+    s.w.Seconds(3.5f);
+    ASSERT_TRUE(s.AtTheStop("Red"));
+    for (const char* colour : {"Purple", "Yellow", "Red"}) {
+        SCOPED_TRACE(colour);
+        const std::string before = s.ride().standingBus()->name();
+        s.Choose(colour);
+        const int calls = s.Requests("BusArrival");
+        s.Tap("Canvas/CallBusBtn");
+        EXPECT_EQ(s.Requests("BusArrival"), calls + 1);
+        EXPECT_TRUE(s.Bus(colour).activeSelf()) << "the chosen bus comes";
+        s.w.Seconds(1.0f);
+        EXPECT_FALSE(s.w.Obj("Canvas/Buses/" + before).activeSelf()) << "the other has gone";
+        s.w.Seconds(2.5f);
+        EXPECT_TRUE(s.AtTheStop(colour));
+    }
+    // The same colour again: a toot and a hop, and it stays.
+    const int toots = s.Requests("BusArrival");
+    s.Tap("Canvas/CallBusBtn");
+    EXPECT_EQ(s.Requests("BusArrival"), toots + 1);
+    s.w.Seconds(0.2f);
+    EXPECT_GT(s.Bus("Red").transform().localPosition().y, -245 + 10) << "it hops";
+    s.w.Seconds(1.0f);
+    EXPECT_TRUE(s.AtTheStop("Red"));
+    EXPECT_NEAR(s.Bus("Red").transform().localPosition().y, -245, 0.5f);
+    EXPECT_EQ(s.w.Errors(), 0);
+}
+
+// The quick ride, through the pointer: a tap on the bus driving in stops it at the shelter at
+// once with a toot, the next tap opens the places, and the chosen place's loading screen comes
+// within a second of choosing it.
+TEST(BusStop, ATapOnTheBusDrivingInStopsItAtTheShelterAtOnce) {
+    BusStop s;
+    s.Tap("Canvas/CallBusBtn");
+    s.w.Seconds(0.5f);
+    EXPECT_FALSE(s.AtTheStop("Yellow"));
+    s.Tap("Canvas/Buses/YellowBus/Door");
+    EXPECT_TRUE(s.AtTheStop("Yellow"));
+    EXPECT_TRUE(s.Playing("BusArrival")) << "it honks";
+    EXPECT_FALSE(s.Bus("Yellow").GetComponent<RotateBusTyres>()->canRotate());
+    EXPECT_FALSE(s.w.Obj("Canvas/Places").activeSelf());
+    s.w.Seconds(0.5f);
+    s.Tap("Canvas/Buses/YellowBus/Door");
+    ASSERT_TRUE(s.w.Obj("Canvas/Places").activeSelf());
+    s.Tap("Canvas/Places/PlaceShop");
+    s.w.Seconds(0.9f);
+    EXPECT_EQ(s.scene(), "loading");
 }

@@ -14,6 +14,10 @@ namespace clover::detail {
 
 namespace {
 
+// World units past which no shape is made: a scene spans about twenty, and Box2D's sums overflow
+// long before a float does.
+constexpr float kFarthest = 1e6f;
+
 // t's units -> stop's units: the product of the local matrices from t up to, not including, stop.
 Affine2 RelativeMatrix(const Transform* t, const Transform* stop) {
     Affine2 m;
@@ -53,8 +57,80 @@ bool Near(const Affine2& a, const Affine2& b) {
 
 }  // namespace
 
+struct BodySync::FramePose {
+    Pose pose;
+    bool inFrame = false;
+    uint64_t chain = 0;
+};
+
+BodySync::FramePose BodySync::PoseInFrame(const Transform& t) const {
+    FramePose out{WorldPose(t), false};
+    // The frame object may have gone since the last sync (which places every body again then):
+    // until that sync, the bodies are where they were, from its last origin.
+    if (!frameTransform_ || !frame_ || &frame_->transform() != frameTransform_) {
+        out.pose.m.tx -= origin_.x;
+        out.pose.m.ty -= origin_.y;
+        return out;
+    }
+    // Composed from the frame object down, a body below it does not see the frame object's own
+    // move at all, not even in the last bit.
+    Affine2 m;
+    uint64_t chain = 0;
+    const Transform* at = &t;
+    for (; at && at != frameTransform_; at = at->parent()) {
+        m = at->LocalMatrix() * m;
+        chain += at->version();
+    }
+    if (at) {
+        out.pose.m = axes_ * m;
+        out.inFrame = true;
+        out.chain = chain;
+    } else {
+        out.pose.m.tx -= origin_.x;
+        out.pose.m.ty -= origin_.y;
+    }
+    return out;
+}
+
+uint64_t BodySync::ChainInFrame(const Transform& t) const {
+    uint64_t chain = 0;
+    const Transform* at = &t;
+    for (; at && at != frameTransform_; at = at->parent()) chain += at->version();
+    // Left the frame: no sum of versions matches.
+    return at ? chain : ~uint64_t{0};
+}
+
+void BodySync::SetFrame(GameObject* frame) {
+    if (frame_.Get() == frame && (frame != nullptr) == (frameTransform_ != nullptr)) return;
+    frame_ = frame ? frame->ref() : Ref<GameObject>();
+    placeAll_ = true;
+}
+
+void BodySync::FollowFrame() {
+    const Transform* t = frame_ ? &frame_->transform() : nullptr;
+    if (t != frameTransform_) {
+        frameTransform_ = t;
+        placeAll_ = true;
+    }
+    Vec2 origin{};
+    if (t) {
+        Affine2 axes = t->WorldMatrix();
+        origin = {axes.tx, axes.ty};
+        axes.tx = axes.ty = 0;
+        // Turned or scaled, the frame carries its bodies to new poses.
+        if (!(axes.a == axes_.a && axes.b == axes_.b && axes.c == axes_.c && axes.d == axes_.d)) {
+            axes_ = axes;
+            placeAll_ = true;
+        }
+    }
+    if (origin != origin_) {
+        origin_ = origin;
+        placeOutside_ = true;
+    }
+}
+
 BodySync::BodySync(World& world, b2World& box2d, Records& records, ContactLedger& ledger)
-    : box2d_(box2d), r_(records), ledger_(ledger) {
+    : box2d_(box2d), r_(records), ledger_(ledger), world_(world) {
     for (uint32_t row : world.project().layerMatrix)
         layersMatter_ = layersMatter_ || row != 0xffffffffu;
 }
@@ -161,7 +237,8 @@ void BodySync::FreeBodyRec(uint32_t rec) {
 
 void BodySync::CreateB2Body(uint32_t rec, const Body2D* owner) {
     BodyRec& r = r_.bodies[rec];
-    Pose pose = WorldPose(*r.transform);
+    const FramePose placed = PoseInFrame(*r.transform);
+    const Pose& pose = placed.pose;
     b2BodyDef def;
     def.position.Set(pose.m.tx, pose.m.ty);
     def.angle = pose.rotation;
@@ -179,7 +256,7 @@ void BodySync::CreateB2Body(uint32_t rec, const Body2D* owner) {
     r.body = box2d_.CreateBody(&def);
     r.scaleFrame = ScaleFrame(pose);
     r.sync = static_cast<uint32_t>(sync_.size());
-    sync_.push_back({r.transform, 0, rec, 0});
+    sync_.push_back({r.transform, 0, rec, 0, placed.inFrame, placed.chain});
     Remember(sync_.back());
     if (owner) {
         r.moving = static_cast<uint32_t>(moving_.size());
@@ -343,7 +420,10 @@ void BodySync::BuildFixture(uint32_t sh) {
             pts[i].Set(p.x, p.y);
         }
         // Box2D would silently put a 2 × 2 box in place of a degenerate one: a box scaled (or
-        // sized) down to nothing has no fixture and touches nothing.
+        // sized) down to nothing has no fixture and touches nothing. Nor has one scaled past any
+        // scene: Box2D aborts on a shape whose area overflows.
+        for (const b2Vec2& p : pts)
+            if (!(std::fabs(p.x) < kFarthest && std::fabs(p.y) < kFarthest)) return;
         b2Vec2 e1 = pts[1] - pts[0], e2 = pts[3] - pts[0];
         float l1 = e1.Length(), l2 = e2.Length();
         if (l1 < b2_linearSlop || l2 < b2_linearSlop ||
@@ -355,7 +435,9 @@ void BodySync::BuildFixture(uint32_t sh) {
         Vec2 c = m.Apply(shape.offset);
         float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
         float radius = std::fabs(shape.radius) * std::max(sx, sy);
-        if (radius < 0.5f * b2_linearSlop) return;
+        if (radius < 0.5f * b2_linearSlop || !(radius < kFarthest) ||
+            !(std::fabs(c.x) < kFarthest && std::fabs(c.y) < kFarthest))
+            return;
         circle.m_p.Set(c.x, c.y);
         circle.m_radius = radius;
         def.shape = &circle;
@@ -428,11 +510,15 @@ void BodySync::Flush() {
     }
 }
 
-void BodySync::PushPose(uint32_t rec) {
+bool BodySync::PushPose(uint32_t rec) {
     BodyRec& r = r_.bodies[rec];
-    Pose pose = WorldPose(*r.transform);
+    const FramePose placed = PoseInFrame(*r.transform);
+    sync_[r.sync].inFrame = placed.inFrame;
+    sync_[r.sync].chain = placed.chain;
+    const Pose& pose = placed.pose;
     b2Vec2 p(pose.m.tx, pose.m.ty);
-    if (p.x != r.x || p.y != r.y || pose.rotation != r.angle) {
+    const bool moved = p.x != r.x || p.y != r.y || pose.rotation != r.angle;
+    if (moved) {
         const bool isStatic = r.owner == nullptr;
         // Box2D neither wakes a body it is told to move nor the sleeping bodies it is moved into.
         if (isStatic) WakeContacts(r.body);
@@ -450,10 +536,12 @@ void BodySync::PushPose(uint32_t rec) {
     Affine2 frame = ScaleFrame(pose);
     bool rescaled = !Near(frame, r.scaleFrame);
     if (rescaled) r.scaleFrame = frame;
+    if (!moved && !rescaled) return false;
     for (uint32_t sh : r.shapes) {
         if (rescaled) MarkDirty(sh);
         ledger_.MarkMoved(sh);
     }
+    return true;
 }
 
 void BodySync::CheckChildShape(uint32_t sh) {
@@ -477,13 +565,24 @@ void BodySync::Remember(SyncEntry& e) {
 
 void BodySync::Sync() {
     Flush();
+    if (frame_ || frameTransform_) FollowFrame();
+    const bool all = placeAll_, outside = placeOutside_;
+    placeAll_ = placeOutside_ = false;
+    // Only a new parent somewhere can bring a static collider under a body without a new body.
+    const bool reparented = world_.parentChanges() != parentChanges_;
+    parentChanges_ = world_.parentChanges();
     // One read of a cached version per body; only what moved is worked on.
     const size_t n = sync_.size();
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(sync_[i + kAhead].transform);
         SyncEntry& e = sync_[i];
-        const bool moved = e.transform->worldVersion() != e.version;
+        bool moved = e.transform->worldVersion() != e.version || all || (outside && !e.inFrame);
+        // A scroll moves every body below the content in the world, and none in the frame.
+        if (moved && !all && e.inFrame && ChainInFrame(*e.transform) == e.chain) {
+            Remember(e);
+            moved = false;
+        }
         if (moved) {
             Remember(e);
             PushPose(e.rec);
@@ -491,7 +590,7 @@ void BodySync::Sync() {
         if (!moved && !e.childShapes && !layersMatter_) continue;
         const BodyRec& r = r_.bodies[e.rec];
         // A static collider that came under a body now moves with it.
-        if (moved && !r.owner && !r.shapes.empty() &&
+        if (moved && reparented && !r.owner && !r.shapes.empty() &&
             ResolveBody(*r_.shapes[r.shapes[0]].collider) != kNone)
             toAttach_.push_back({r.shapes[0], r_.shapes[r.shapes[0]].id});
         for (uint32_t sh : r.shapes) {
@@ -556,7 +655,7 @@ void BodySync::WriteBack() {
                 parentVersion = parent->worldVersion();
             }
         }
-        t.SetLocalPosition(Vec3(toParent.Apply({p.x, p.y}), t.localPosition().z));
+        t.SetLocalPosition(Vec3(toParent.Apply(FromFrame({p.x, p.y})), t.localPosition().z));
         if (angle != r.angle) t.SetLocalRotationZ(angle * kRadToDeg - parentDeg);
         r.x = p.x;
         r.y = p.y;

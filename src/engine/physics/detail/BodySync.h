@@ -4,6 +4,11 @@
 // per Body2D, a fixed body per static collider, fixtures rebuilt when a collider's size, scale or
 // layer changes), and after it WriteBack puts the moving bodies' poses into their transforms.
 // Box2D does not wake bodies that are moved, or moved into, so the sync does.
+//
+// Box2D's positions are in the physics frame: the world's axes, moved by the world position of
+// the frame object (a scroll view's content) when there is one. A body below the frame object
+// keeps its Box2D pose when the frame object moves (its pose is composed from the frame object
+// down, so it is the same to the bit); only bodies outside it are moved then.
 
 #include <cstdint>
 #include <vector>
@@ -43,6 +48,14 @@ class BodySync {
     // Something may have woken a body: the next step looks at every body.
     void NoteWake() { woken_ = true; }
 
+    // The object whose world position is the physics frame's origin (nullptr: the world's own);
+    // every body is placed again at the next sync when it changes.
+    void SetFrame(GameObject* frame);
+    const GameObject* frame() const { return frame_.Get(); }
+    // World position -> physics frame, and back.
+    Vec2 ToFrame(Vec2 world) const { return world - origin_; }
+    Vec2 FromFrame(Vec2 p) const { return p + origin_; }
+
     // Brings Box2D up to date with the transforms.
     void Sync();
     // Box2D's continuous collision only acts on an awake body with a solid fixture: whether the
@@ -63,6 +76,11 @@ class BodySync {
         uint32_t version;  // the transform's world version when Box2D last matched it
         uint32_t rec;
         uint32_t childShapes;  // shapes on descendants of the body's object
+        bool inFrame;          // below the frame object (or it) when last placed
+        // Below the frame object: the sum of the local versions from the transform up to it.
+        // Any move, turn, scale or new parent on the way bumps one of them; unchanged, the
+        // pose in the frame is too, whatever else moved (the frame object itself, above it).
+        uint64_t chain;
     };
     struct MovingEntry {
         b2Body* body;
@@ -76,7 +94,13 @@ class BodySync {
     void BuildFixture(uint32_t shape);
     void DestroyFixture(uint32_t shape);
     void Flush();
-    void PushPose(uint32_t rec);
+    // Whether the pose Box2D has changed (and so what the body touches may have).
+    bool PushPose(uint32_t rec);
+    struct FramePose;
+    FramePose PoseInFrame(const Transform& t) const;
+    uint64_t ChainInFrame(const Transform& t) const;
+    // The frame object moved or changed: which bodies must be placed again this sync.
+    void FollowFrame();
     void CheckChildShape(uint32_t shape);
     static void Remember(SyncEntry& e);
     void WakeContacts(b2Body* body);
@@ -96,6 +120,14 @@ class BodySync {
     std::vector<b2Fixture*> scratchFixtures_;
     bool awakeSolid_ = true;
     bool woken_ = true;
+    World& world_;
+    Ref<GameObject> frame_;
+    const Transform* frameTransform_ = nullptr;  // of frame_ when last followed
+    Vec2 origin_{};                              // its world position then
+    Affine2 axes_;                               // and its world matrix without the move
+    bool placeAll_ = false;                      // every body is placed again (a new frame)
+    bool placeOutside_ = false;                  // the bodies outside the frame are (it moved)
+    uint64_t parentChanges_ = 0;                 // the world's count when the sync last looked
 };
 
 }  // namespace detail
