@@ -485,15 +485,21 @@ void PlaceSave::Print(uint64_t& h, const GameObject& o, bool place, const DumpCo
     }
 }
 
-uint64_t PlaceSave::Fingerprint(World& world) const {
+uint64_t PlaceSave::Fingerprint(World& world, const Json& previous) const {
     uint64_t h = 0;
+    const Json* before = nullptr;
+    if (previous.is_object() && previous.contains("objects") && previous["objects"].is_object())
+        before = &previous["objects"];
     SaveDumpContext ctx([this](const GameObject* g) { return BaselinePathOf(g); });
     // Collect's walk, reading the same things.
     for (const Entry& e : entries_) {
         const GameObject* o = e.object.Get();
         Mix(h, static_cast<uint64_t>(o != nullptr && !o->destroyPending()));
         if (!o || o->destroyPending()) continue;
-        Mix(h, static_cast<uint64_t>(policy_.inMotion && policy_.inMotion(*o)));
+        const bool moving = policy_.inMotion && policy_.inMotion(*o);
+        Mix(h, static_cast<uint64_t>(moving));
+        // Written as it was last: where it is now is not read.
+        if (moving && !RestedOnSomethingGone(before, e.path)) continue;
         Print(h, *o, policy_.keepsPlace && policy_.keepsPlace(*o), ctx);
     }
     std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
@@ -504,10 +510,12 @@ uint64_t PlaceSave::Fingerprint(World& world) const {
                 continue;
             }
             if (child.prefabName().empty() || !templates_.count(child.prefabName())) continue;
+            const bool moving = policy_.inMotion && policy_.inMotion(child);
             Mix(h, std::string_view(child.prefabName()));
             Mix(h, static_cast<uint64_t>(child.destroyPending()));
-            Mix(h, static_cast<uint64_t>(policy_.inMotion && policy_.inMotion(child)));
-            Print(h, child, true, ctx);
+            Mix(h, static_cast<uint64_t>(moving));
+            // A made thing on its way is not written at all.
+            if (!moving && !child.destroyPending()) Print(h, child, true, ctx);
         }
     };
     for (const Transform* r : world.roots()) {
@@ -516,10 +524,11 @@ uint64_t PlaceSave::Fingerprint(World& world) const {
         if (byObject_.count(&root)) {
             walk(root);
         } else if (!root.prefabName().empty() && templates_.count(root.prefabName())) {
+            const bool moving = policy_.inMotion && policy_.inMotion(root);
             Mix(h, std::string_view(root.prefabName()));
             Mix(h, static_cast<uint64_t>(root.destroyPending()));
-            Mix(h, static_cast<uint64_t>(policy_.inMotion && policy_.inMotion(root)));
-            Print(h, root, true, ctx);
+            Mix(h, static_cast<uint64_t>(moving));
+            if (!moving && !root.destroyPending()) Print(h, root, true, ctx);
         }
     }
     return h;

@@ -96,8 +96,9 @@ class PlaceSave {
     // Apply, or null) gives the entries of objects that are moving right now.
     [[nodiscard]] Json Collect(World& world, const Json& previous) const;
     // A hash of everything Collect reads, taken without building its document: while it and
-    // `previous` stay the same, so does what Collect would write.
-    [[nodiscard]] uint64_t Fingerprint(World& world) const;
+    // `previous` stay the same, so does what Collect would write. (A thing in motion counts only
+    // as moving: its entry is the one in `previous`.)
+    [[nodiscard]] uint64_t Fingerprint(World& world, const Json& previous) const;
     [[nodiscard]] ApplyReport Apply(World& world, const Json& document) const;
 
     size_t objectCount() const { return entries_.size(); }

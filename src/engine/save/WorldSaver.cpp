@@ -141,7 +141,7 @@ void WorldSaver::OnPhase(FramePhase phase) {
     nextCollect_ = now + kInterval;
     // Left alone, a place is looked at, not collected: the same look as at the last collect
     // means the same document. (Leaving and ending always collect.)
-    const uint64_t print = save_.Fingerprint(world_);
+    const uint64_t print = save_.Fingerprint(world_, last_);
     bool retry = false;
     {
         std::lock_guard lock(mutex_);

@@ -281,12 +281,12 @@ TEST(PlaceSave, WhatTheGameWritesItTakesBack) {
 // reads changes, and each kind of change a child can make changes it (and the document with it).
 TEST(PlaceSave, TheFingerprintChangesExactlyWhenTheDocumentCould) {
     Place still;
-    const uint64_t first = still.save.Fingerprint(still.w.world());
+    const uint64_t first = still.save.Fingerprint(still.w.world(), Json());
     still.w.Frames(3);
-    EXPECT_EQ(still.save.Fingerprint(still.w.world()), first);
+    EXPECT_EQ(still.save.Fingerprint(still.w.world(), Json()), first);
     // Moving what does not keep its place, or only its depth in the draw, is nothing to keep.
     still("Room/ShelfA").transform().SetLocalPosition(Vec3(5, 0, 0));
-    EXPECT_EQ(still.save.Fingerprint(still.w.world()), first);
+    EXPECT_EQ(still.save.Fingerprint(still.w.world(), Json()), first);
 
     struct Row {
         const char* change;
@@ -317,13 +317,27 @@ TEST(PlaceSave, TheFingerprintChangesExactlyWhenTheDocumentCould) {
                  p.w->Instantiate(PrefabRef{"FirewoodLeft"}, &p("Room/ShelfA").transform()));
          }},
     };
+    // A thing being dragged is written as it last rested: moving it is nothing new either.
+    {
+        std::vector<std::string> moving = {"ThingOne"};
+        TestWorld w(kPlace, AddMaker);
+        PlaceSave save(Things(&moving));
+        save.Begin(w.world());
+        const Json doc = save.Collect(w.world(), Json());
+        const uint64_t print = save.Fingerprint(w.world(), doc);
+        w.Obj("Room/Box/ThingOne").transform().SetLocalPosition(Vec3(40, 2, 0));
+        EXPECT_EQ(save.Fingerprint(w.world(), doc), print);
+        EXPECT_EQ(save.Collect(w.world(), doc), doc);
+        moving.clear();  // dropped where it is now
+        EXPECT_NE(save.Fingerprint(w.world(), doc), print);
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.change);
         Place p;
-        const uint64_t before = p.save.Fingerprint(p.w.world());
+        const uint64_t before = p.save.Fingerprint(p.w.world(), Json());
         const Json doc = p.save.Collect(p.w.world(), Json());
         row.act(p);
-        EXPECT_NE(p.save.Fingerprint(p.w.world()), before);
+        EXPECT_NE(p.save.Fingerprint(p.w.world(), Json()), before);
         EXPECT_NE(p.save.Collect(p.w.world(), Json()), doc);
     }
 }
