@@ -4,6 +4,7 @@
 #   scripts/web.sh           builds the page into build/web/ (installs what is missing first)
 #   scripts/web.sh serve     serves build/web/ on 127.0.0.1 and prints the address
 #   scripts/web.sh test      builds, then plays the page in headless Chromium (tests/web/)
+#   scripts/web.sh bench     builds, then measures the page in headless Chromium (bench/web/)
 #
 # The libraries compiled for the browser are kept outside the tree (scripts/web/deps.sh), so a
 # build after the first compiles only the game.
@@ -14,6 +15,8 @@ what="${1:-build}"
 out="$root/build/web"
 jobs="${CLOVER_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Compiled objects are shared between clones of the tree (CI builds a fresh one each time).
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 
 build() {
     scripts/install-deps.sh
@@ -78,8 +81,13 @@ case "$what" in
         build
         tests/web/run.sh "$out"
         ;;
+    bench)
+        build
+        tests/web/run.sh "$out" >/dev/null 2>&1 || true  # installs the driver
+        node bench/web/page_bench.mjs
+        ;;
     *)
-        echo "usage: scripts/web.sh [build|serve [PORT]|test]" >&2
+        echo "usage: scripts/web.sh [build|serve [PORT]|test|bench]" >&2
         exit 2
         ;;
 esac

@@ -18,7 +18,7 @@ target_link_options(clover-farm PRIVATE
     -sINITIAL_MEMORY=67108864
     -sMAXIMUM_MEMORY=268435456
     # htons and ntohs: this emscripten's socket calls need them and do not pull them in.
-    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_clover_state,_clover_page_closing,_htons,_ntohs
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_clover_state,_clover_to_screen,_clover_bench_frame,_clover_page_closing,_htons,_ntohs
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     -lidbfs.js
     "SHELL:--pre-js ${web_page}/storage.js"

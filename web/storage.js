@@ -1,4 +1,4 @@
-// Joined to the front of the game's script. The folder /data (settings and places) lives in the
+// Joined to the front of the game's script (with two helpers SDL needs, at the end). The folder /data (settings and places) lives in the
 // page's memory; before the game starts it is filled from the browser's IndexedDB, and
 // Module.cloverStorage.persist() copies it back after each change (BrowserStorage).
 Module['preRun'] = Module['preRun'] || [];
@@ -12,10 +12,15 @@ Module['preRun'].push(function () {
     return;
   }
   addRunDependency('clover-storage');
-  FS.syncfs(true, function (err) {
-    if (err) storage.fail('cannot read it: ' + (err.message || err));
+  try {
+    FS.syncfs(true, function (err) {
+      if (err) storage.fail('cannot read it: ' + (err.message || err));
+      removeRunDependency('clover-storage');
+    });
+  } catch (e) {
+    storage.fail('cannot read it: ' + e);
     removeRunDependency('clover-storage');
-  });
+  }
 });
 
 Module['cloverStorage'] = {
@@ -52,3 +57,26 @@ Module['cloverStorage'] = {
     return message;
   },
 };
+
+// SDL's sound calls this when it makes its AudioContext; this emscripten has no such helper. The
+// context starts at once when the page has had a touch, a click or a key already, else on the
+// first one.
+function autoResumeAudioContext(context) {
+  if (!context || context.state !== 'suspended') return;
+  var resume = function () {
+    if (context.state === 'suspended') context.resume();
+    ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
+      document.removeEventListener(type, resume, true);
+    });
+  };
+  context.resume();
+  ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resume, true);
+  });
+}
+
+// SDL's sound calls back into the game through dynCall, which this emscripten leaves out unless
+// asked for in a way its build flags cannot spell.
+function dynCall(sig, ptr, args) {
+  return wasmTable.get(ptr).apply(null, args || []);
+}

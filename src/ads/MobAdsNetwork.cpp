@@ -4,7 +4,6 @@
 #include "engine/ads/AdNetwork.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
-#include "shell/ParentsGate.h"
 
 namespace clover {
 
@@ -339,7 +338,7 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
 
 void MobAdsNetwork::RateUs() {
     // The store is a link out of the game: only a grown-up passes the gate to it.
-    if (ParentsGate* gate = parentsGate.Get())
+    if (LinkGate* gate = parentsGate.Get())
         gate->Ask("market://details?id=" + PackageName);
     else
         world().log().Error("MobAdsNetwork: no parents' gate; the store link stays closed");

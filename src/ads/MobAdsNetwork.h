@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/LinkGate.h"
 #include "engine/ads/AdRequest.h"
 #include "engine/ads/Ads.h"
 #include "engine/core/Codec.h"
@@ -21,7 +22,6 @@
 namespace clover {
 
 class AdNetwork;
-class ParentsGate;
 
 enum class BannerStatus { Show = 0, Hide = 1 };
 enum class AMPosition { Top = 0, Bottom = 1 };
@@ -53,7 +53,7 @@ class MobAdsNetwork : public Component {
     bool intersitialUsed = true;
     bool rewardedAdUsed = true;
     // The gate every link out of the game goes through (RateUs).
-    Ref<ParentsGate> parentsGate;
+    Ref<LinkGate> parentsGate;
     std::function<void()> successAction;
     std::function<void()> failAction;
 

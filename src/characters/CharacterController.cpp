@@ -85,6 +85,17 @@ void CharacterController::Blink() {
     }
 }
 
+void CharacterController::PickedUp(DragAndDropBrimlo&) {
+    Transform& t = transform();
+    t.SetRotationZ(0);
+    isPanel = false;
+    sitOnChair = false;
+    StandUp();
+    t.SetSizeDelta({100, 100});
+    if (Collider2D* collider = GetComponent<Collider2D>())
+        collider->SetOffset({0, collider->offset().y});
+}
+
 void CharacterController::StandUp() {
     if (Collider2D* spot = chairCollider.Get()) {
         spot->SetEnabled(true);

@@ -15,6 +15,7 @@
 #include "characters/PlayerClothesData.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/CarryReaction.h"
 
 namespace clover {
 
@@ -28,7 +29,7 @@ class DragAndDropBrimlo;
 class DressController;
 class Image;
 
-class CharacterController : public Component {
+class CharacterController : public Component, public CarryReaction {
   public:
     // Settings.
     CharacterType character = CharacterType::notDefine;
@@ -65,8 +66,10 @@ class CharacterController : public Component {
     void OnTriggerExit2D(Collider2D& other) override;
 
     void Blink();
-    // Back to the standing state; run by the drag-and-drop controller at every pick-up.
+    // Back to the standing state; run at every pick-up.
     void StandUp();
+    // Picked up: off the panel or its seat, standing, at the size characters are carried at.
+    void PickedUp(DragAndDropBrimlo& drag) override;
 
   private:
     // The swap with a dress item; only from the overlap step, and only while armed.

@@ -1,7 +1,10 @@
 #include "characters/DressController.h"
 
+#include "characters/DummyClothsColiderController.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
 
 namespace clover {
 
@@ -116,6 +119,28 @@ void DressController::TakeOn(const DressLook& look) {
     legLeftL = look.legLeftL;
     legRightU = look.legRightU;
     legRightL = look.legRightL;
+}
+
+void DressController::PickedUp(DragAndDropBrimlo& drag) {
+    Transform& t = transform();
+    if (t.childCount() > 0)
+        if (Image* folded = t.GetChild(0)->gameObject().GetComponent<Image>())
+            folded->SetEnabled(false);
+    if (Image* own = GetComponent<Image>()) own->SetEnabled(true);
+    if (GameObject* from = drag.draggedObjectParentReferance.Get())
+        if (auto* dummy = from->GetComponent<DummyClothsColiderController>())
+            dummy->hasDress = false;
+    t.SetLocalScale(Vec3{0.4f, 0.4f, 0});
+    if (GroundDetect* ground = GetComponent<GroundDetect>())
+        ground->myLocalScale = Vec3{0.4f, 0.4f, 0};
+}
+
+void DressController::Dropped(DragAndDropBrimlo&) {
+    Transform& t = transform();
+    if (t.childCount() > 0)
+        if (Image* folded = t.GetChild(0)->gameObject().GetComponent<Image>())
+            folded->SetEnabled(true);
+    if (Image* own = GetComponent<Image>()) own->SetEnabled(false);
 }
 
 }  // namespace clover

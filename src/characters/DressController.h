@@ -8,6 +8,7 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/CarryReaction.h"
 
 namespace clover {
 
@@ -25,7 +26,7 @@ struct DressLook {
     SpriteRef* Slot(DressPartsName slot);
 };
 
-class DressController : public Component {
+class DressController : public Component, public CarryReaction {
   public:
     CharacterType dressOfCharacter = CharacterType::notDefine;
     SpriteRef body;
@@ -53,6 +54,11 @@ class DressController : public Component {
     const SpriteRef* Slot(DressPartsName slot) const;
     // Becomes the dress `look`: both looks shown at their native sizes.
     void TakeOn(const DressLook& look);
+
+    // Unfolded while carried, at the size dresses are carried at, and off the dummy it was on;
+    // folded again when dropped.
+    void PickedUp(DragAndDropBrimlo& drag) override;
+    void Dropped(DragAndDropBrimlo& drag) override;
 };
 
 }  // namespace clover

@@ -10,16 +10,16 @@
 #include "characters/PickHolderType.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/ItemHolder.h"
 
 namespace clover {
 
 class CharacterController;
 class DragAndDropBrimlo;
 
-class ItemPickController : public Component {
+class ItemPickController : public ItemHolder {
   public:
     PickHolderType pickHolderType = PickHolderType::notSet;
-    bool isPickingItem = false;
     Ref<GameObject> Object2BePicked;
     Ref<CharacterController> myParentCharcter;
     Ref<DragAndDropBrimlo> drag;

@@ -3,10 +3,6 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
-#include "characters/CharacterController.h"
-#include "characters/DressController.h"
-#include "characters/DummyClothsColiderController.h"
-#include "characters/ItemPickController.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -16,14 +12,14 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "items/CarryReaction.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundDetect.h"
 #include "items/HammerWork.h"
 #include "items/ItemCategories.h"
+#include "items/ItemHolder.h"
+#include "items/PickUpWatcher.h"
 #include "items/ShelfColliderController.h"
-#include "locations/barn/BarnIndoor.h"
-#include "locations/farm/SeedManager.h"
-#include "locations/farm/WaterCanController.h"
 
 namespace clover {
 
@@ -135,9 +131,8 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->StopHammerWork();
     t.SetRotationZ(0);
     // A watering can stops pouring, a seed bag's seeds stop falling, a hammer stops working.
-    if (WaterCanController* can = item.GetComponent<WaterCanController>()) can->StopCusumeWater();
-    if (SeedManager* bag = item.GetComponent<SeedManager>())
-        if (ParticleSystem* seeds = bag->mySeedParticles.Get()) seeds->Stop();
+    const std::vector<CarryReaction*> reactions = item.GetComponents<CarryReaction>();
+    for (CarryReaction* r : reactions) r->PickUpStarts(*this);
     HammerWork::StopOnPickUp(item);
     touchOffset = t.position().xy() - p;
     draggedObjectParentReferance = t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>();
@@ -158,35 +153,15 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     }
     if (Body2D* body = item.GetComponent<Body2D>()) body->SetSimulated(true);
     if (Collider2D* collider = item.GetComponent<Collider2D>()) collider->SetTrigger(true);
-    // A picked character leaves the panel or its seat and stands up.
-    if (CharacterController* character = item.GetComponent<CharacterController>()) {
-        t.SetRotationZ(0);
-        character->isPanel = false;
-        character->sitOnChair = false;
-        character->StandUp();
-        t.SetSizeDelta({100, 100});
-        if (Collider2D* collider = item.GetComponent<Collider2D>())
-            collider->SetOffset({0, collider->offset().y});
-    }
-    if (item.GetComponent<DressController>()) {
-        // Unfolded while dragged, at the size dresses are dragged at.
-        if (t.childCount() > 0)
-            if (Image* folded = t.GetChild(0)->gameObject().GetComponent<Image>())
-                folded->SetEnabled(false);
-        if (Image* own = item.GetComponent<Image>()) own->SetEnabled(true);
-        if (GameObject* from = draggedObjectParentReferance.Get())
-            if (auto* dummy = from->GetComponent<DummyClothsColiderController>())
-                dummy->hasDress = false;
-        t.SetLocalScale(Vec3{0.4f, 0.4f, 0});
-        if (ground) ground->myLocalScale = Vec3{0.4f, 0.4f, 0};
-    }
+    // A picked character leaves the panel or its seat and stands up; a dress unfolds.
+    for (CarryReaction* r : reactions) r->PickedUp(*this);
     if (t.childCount() > 0 && t.GetChild(0)->gameObject().CompareTag(ItemCategories::kShadowTag))
         if (Image* shadow = t.GetChild(0)->gameObject().GetComponent<Image>())
             shadow->SetEnabled(false);
     if (ground) {
         ground->isGrounded = false;
         // Taken out of a character's hand (or off its head): free again, at its own scale.
-        if (ItemPickController* holder = ground->pickedBy.Get()) {
+        if (ItemHolder* holder = ground->pickedBy.Get()) {
             holder->isPickingItem = false;
             ground->pickedBy.Reset();
             t.SetLocalScale(ground->myLocalScale);
@@ -210,12 +185,8 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
             if (Image* first = t.GetChild(0)->gameObject().GetComponent<Image>())
                 first->SetEnabled(true);
     }
-    // Only the bottle taken off the press's plate frees the press; another bottle picked up
-    // elsewhere leaves it as it is.
-    if (item.name() == "EmptyBottleForMilk")
-        if (BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>())
-            if (barn->bottlePosition && draggedObjectParentReferance == barn->bottlePosition)
-                barn->isBottleAvailable = false;
+    for (PickUpWatcher* place : world().FindObjectsOfType<PickUpWatcher>())
+        place->ItemPickedUp(*this, item);
     PlaySound();
     recenetDropObject.Reset();
 }
@@ -237,12 +208,7 @@ void DragAndDropBrimlo::DropItem() {
         draggedObject.Reset();
         return;
     }
-    if (item->GetComponent<DressController>()) {
-        if (t.childCount() > 0)
-            if (Image* folded = t.GetChild(0)->gameObject().GetComponent<Image>())
-                folded->SetEnabled(true);
-        if (Image* own = item->GetComponent<Image>()) own->SetEnabled(false);
-    }
+    for (CarryReaction* r : item->GetComponents<CarryReaction>()) r->Dropped(*this);
     if (item->name() == "Towel" && ground) {
         if (Body2D* body = item->GetComponent<Body2D>()) {
             body->SetGravityScale(0);

@@ -1,32 +1,26 @@
 #include "items/GroundDetect.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "audio/AudioManager.h"
-#include "characters/ItemPickController.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "items/BinColliderHandler.h"
+#include "items/BeltRide.h"
 #include "items/DragAndDropBrimlo.h"
+#include "items/DragOverReaction.h"
+#include "items/DropRules.h"
 #include "items/FridgeColliderController.h"
 #include "items/GroundLimits.h"
 #include "items/ItemCategories.h"
 #include "items/LogCutting.h"
 #include "items/ShelfColliderController.h"
+#include "items/SpotContacts.h"
 #include "items/ToolMaking.h"
-#include "locations/barn/BarnIndoor.h"
-#include "locations/farm/FarmingView.h"
-#include "locations/farm/WaterCanController.h"
-#include "locations/home/CookingHandler.h"
-#include "locations/town/BreadMaker.h"
-#include "locations/town/JuiceHandler.h"
-#include "locations/town/ShopScene.h"
 
 namespace clover {
 
@@ -187,7 +181,7 @@ void GroundDetect::Update() {
         TractorRule();
     }
 
-    ConveyorStep();
+    BeltRide::Step(*this);
     if (printPos) {
         Vec3 l = t.localPosition();
         w.log().Trace("Pos :({:.2f}, {:.2f}, {:.2f})", l.x, l.y, l.z);
@@ -290,24 +284,6 @@ void GroundDetect::TractorRule() {
     }
 }
 
-void GroundDetect::ConveyorStep() {
-    if (!conveirBeltMovement) return;
-    BarnIndoor* barn = world().FindObjectOfType<BarnIndoor>();
-    if (!barn || !barn->conveyerWorking) return;
-    Transform& t = transform();
-    Vec3 l = t.localPosition();
-    // Two local units a frame at 60 frames a second along the belt, the same speed at any rate.
-    constexpr float kBeltSpeed = 2.0f * 60.0f;
-    tempPos = {l.x + kBeltSpeed * world().time().deltaTime(), l.y};
-    t.SetLocalPosition(Vec3{tempPos.x, tempPos.y, 0});
-    if (tempPos.x > 600) {
-        gameObject().SetActive(false);
-        // Into the packing machine at the belt's end; the barn brings it home later.
-        barn->TakePackedItem(gameObject());
-    }
-    world().log().Trace("Move : {}  ({:.2f}, {:.2f})", gameObject().name(), tempPos.x, tempPos.y);
-}
-
 void GroundDetect::RemoveGravity() {
     if (Collider2D* c = collider()) c->SetTrigger(true);
     if (Body2D* b = body()) {
@@ -351,7 +327,7 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
         // Back on the shelf or fridge shelf spot it started on: the spot holds it again.
         auto* shelf = home->GetComponent<ShelfColliderController>();
         auto* fridge = home->GetComponent<FridgeColliderController>();
-        if (shelf || fridge) HeldBySpot(*home, shelf, fridge);
+        if (shelf || fridge) SpotContacts::HeldBySpot(*this, *home, shelf, fridge);
     }
     t.SetLocalPosition(myInitinalPos);
     Tweens* tweens = world().GetService<Tweens>();
@@ -369,155 +345,27 @@ void GroundDetect::Regenerate(float delay, bool recordScale) {
     });
 }
 
-// ---- Contacts while a dropped item falls with a solid collider.
-
-void GroundDetect::HeldBySpot(GameObject& spot, ShelfColliderController* shelf,
-                              FridgeColliderController* fridge) {
-    if (shelf) {
-        myShelf = Ref<ShelfColliderController>(shelf);
-        shelf->isBusy = true;
-    }
-    if (fridge) {
-        myfridgeShelf = Ref<FridgeColliderController>(fridge);
-        fridge->isBusy = true;
-    }
-    // A busy spot lets the next item fall through to the floor instead of stopping it.
-    if (Collider2D* c = spot.GetComponent<Collider2D>()) c->SetTrigger(true);
-}
-
-void GroundDetect::TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
-                                FridgeColliderController* fridge) {
-    RemoveGravity();
-    Transform& t = transform();
-    t.SetParent(&spot.transform(), true);
-    HeldBySpot(spot, shelf, fridge);
-    if (Tweens* tweens = world().GetService<Tweens>()) tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f);
-}
-
-namespace {
-
-// The collider's shape in world units, as an axis-aligned box: {min x, min y, max x, max y}.
-std::array<float, 4> WorldBox(const Collider2D& c) {
-    const ColliderShape s = c.Shape();
-    const Vec2 half = s.kind == ColliderShape::Kind::Box ? s.size * 0.5f : Vec2{s.radius, s.radius};
-    const Affine2 m = c.transform().WorldMatrix();
-    std::array<float, 4> b{1e30f, 1e30f, -1e30f, -1e30f};
-    for (Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, half.y},
-                        Vec2{half.x, half.y}}) {
-        const Vec2 p = m.Apply(s.offset + corner);
-        b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
-    }
-    return b;
-}
-
-}  // namespace
-
-// An item let go inside the table top (or pushed into it by the physics) stands on it instead of
-// sticking through it, as long as its centre is over the table.
-void GroundDetect::StandOnTop(const Collider2D& table) {
-    const Collider2D* mine = collider();
-    if (!mine) return;
-    const auto top = WorldBox(table);
-    const auto me = WorldBox(*mine);
-    Transform& t = transform();
-    const Vec3 p = t.position();
-    if (p.x < top[0] || p.x > top[2] || me[1] >= top[3]) return;
-    t.SetPosition(Vec3{p.x, p.y + (top[3] - me[1]), p.z});
-}
+// ---- Contacts and overlaps, handed on by concern.
 
 void GroundDetect::OnCollisionEnter2D(Collider2D& other) {
-    GameObject& o = other.gameObject();
-    if (auto* fridge = o.GetComponent<FridgeColliderController>()) {
-        if (myfridgeShelf) return;
-        if (!fridge->isBusy && isFridgeItem && !isGrounded) TakeOntoSpot(o, nullptr, fridge);
-    }
-    // An item something else took in this same step (a holder, the panel, the spot beside) stays
-    // there: one item, one place.
-    if (auto* shelf = o.GetComponent<ShelfColliderController>())
-        if (!shelf->isBusy && !isGrounded) TakeOntoSpot(o, shelf, nullptr);
-    if (o.name() == "Table") {
-        RemoveGravity();
-        StandOnTop(other);
-    }
-    world().log().Trace("Collision Layering");
-    PlaceInDrawOrder();
-    tempPosition = transform().position().xy();
+    SpotContacts::Enter(*this, other);
 }
 
 void GroundDetect::OnCollisionStay2D(Collider2D& other) {
-    GameObject& o = other.gameObject();
-    if (auto* fridge = o.GetComponent<FridgeColliderController>())
-        if (!fridge->isBusy && isFridgeItem && !isGrounded) TakeOntoSpot(o, nullptr, fridge);
-    if (auto* shelf = o.GetComponent<ShelfColliderController>())
-        if (!shelf->isBusy && !isGrounded) TakeOntoSpot(o, shelf, nullptr);
-    if (o.name().find("Shelf") != std::string::npos && !isGrounded) {
-        RemoveGravity();
-        transform().SetParent(&o.transform(), true);
-    }
+    SpotContacts::Stay(*this, other);
 }
-
-// ---- Overlaps of a just-dropped item (its trigger, or the spot's, with the other collider).
 
 void GroundDetect::OnTriggerStay2D(Collider2D& other) {
-    DragAndDropBrimlo* d = drag.Get();
-    if (d && d->recenetDropObject.Get() == &gameObject()) {
-        DropIntoBin(other);
-        IntoBreadMachine(other.gameObject());
-        if (!HammerOnShelfSpot(other)) return;
-        IntoPackingBox(other.gameObject());
-        SitUnderTap(other);
-        RideOntoBelt(other.gameObject());
-        OntoStove(other);
-    }
-    // A juice glass reacts while it is dragged.
-    JuiceCheck(other.gameObject(), true);
+    DropRules::Overlap(*this, other);
 }
 
-// Into the bin: a jump to the bin's first child, shrinking away, then home again 2 s later. A
-// dollar note stays in the bin.
-void GroundDetect::DropIntoBin(Collider2D& other) {
-    GameObject& bin = other.gameObject();
-    if (!bin.GetComponent<BinColliderHandler>()) return;
-    Transform& t = transform();
-    if (Collider2D* c = collider()) c->SetEnabled(false);
-    RemoveGravity();
-    t.SetParent(&bin.transform(), true);
-    Tweens* tweens = world().GetService<Tweens>();
-    if (tweens && bin.transform().childCount() > 0)
-        tweens->JumpLocal(t, bin.transform().GetChild(0)->localPosition(), 50, 1, 1.0f);
-    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Bin");
-    if (!tweens) return;
-    Ref<GroundDetect> self(this);
-    tweens->Scale(t, 0.0f, 1.5f).OnComplete([self] {
-        GroundDetect* g = self.Get();
-        if (g && g->gameObject().name().find("DollarNote_") == std::string::npos)
-            g->RegenerateAfterBin();
-    });
+void GroundDetect::OnTriggerExit2D(Collider2D& other) {
+    DropRules::OverlapEnded(*this, other);
 }
 
-// A hammer dropped on a busy shelf spot holding a log or brick starts working it: it hangs on the
-// piece and plays its clip, whose last event cuts the log (or, in the shop, makes a tool).
-bool GroundDetect::HammerOnShelfSpot(Collider2D& other) {
-    GameObject& o = other.gameObject();
-    ShelfColliderController* shelf = o.GetComponent<ShelfColliderController>();
-    if (!shelf || !shelf->isBusy || o.transform().childCount() == 0) return true;
-    GameObject& piece = o.transform().GetChild(0)->gameObject();
-    const std::string& pieceName = piece.name();
-    const bool workable =
-        pieceName.find("Log") != std::string::npos || pieceName.find("Brick") != std::string::npos;
-    if (workable && canCutLog) {
-        Animation* clip = GetComponent<Animation>();
-        if (!clip) return false;
-        World& w = world();
-        w.log().Trace("FoundLog");
-        other.SetEnabled(false);
-        if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
-        RemoveGravity();
-        transform().SetParent(&piece.transform(), true);
-        clip->Play();
-        if (AudioManager* audio = AudioManager::Instance(w)) audio->Play("HammerHit");
-    }
-    return true;
+void GroundDetect::JuiceLayerWorking(int index) {
+    for (DragOverReaction* r : gameObject().GetComponents<DragOverReaction>())
+        r->Work(*this, index);
 }
 
 void GroundDetect::StopHammerWork() {
@@ -539,41 +387,6 @@ void GroundDetect::AnimationCompleted_MakeTool() {
     ToolMaking::MakeTool(*this);
 }
 
-// The watering can set down in its spot under the tap sits down there, and refills when the tap
-// runs. The drop is not claimed, so this repeats while the can stays; the refill guard keeps it to
-// one refill at a time.
-void GroundDetect::SitUnderTap(Collider2D& other) {
-    GameObject& spot = other.gameObject();
-    if (spot.name() != "WaterPotSpot") return;
-    WaterCanController* can = GetComponent<WaterCanController>();
-    if (!can) return;
-    Transform& t = transform();
-    RemoveGravity();
-    t.SetParent(&spot.transform(), true);
-    Ref<WaterCanController> canRef(can);
-    auto refillIfRunning = [canRef] {
-        WaterCanController* c = canRef.Get();
-        if (!c) return;
-        FarmingView* yard = c->mainScript.Get();
-        if (yard && yard->tapWaterStatus && !c->refilling) c->RefillCan();
-    };
-    Tweens* tweens = world().GetService<Tweens>();
-    // One settling move at a time: the steps that follow while it runs add nothing to it.
-    if (tweens && tweens->IsTweening(t)) return;
-    const Vec3 l = t.localPosition();
-    if (!tweens || (std::abs(l.x) < 1e-3f && std::abs(l.y) < 1e-3f)) {
-        refillIfRunning();
-        return;
-    }
-    tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f).OnComplete(refillIfRunning);
-}
-
-void GroundDetect::OnTriggerExit2D(Collider2D& other) {
-    if (other.gameObject().name() == "ConvarBelt") oneTimeConvair = false;
-    if (!drag) return;
-    JuiceCheck(other.gameObject(), false);
-}
-
 void GroundDetect::JumpInto(GameObject& into) {
     if (Collider2D* c = collider()) c->SetEnabled(false);
     RemoveGravity();
@@ -582,130 +395,6 @@ void GroundDetect::JumpInto(GameObject& into) {
     Tweens* tweens = world().GetService<Tweens>();
     if (Transform* first = into.transform().GetChild(0); first && tweens)
         tweens->JumpLocal(t, first->localPosition(), 50, 1, 1.0f);
-}
-
-// A wheat bag goes into the bread machine: it hops in and shrinks away, the machine has wheat for
-// its next loaf, and the bag is back home 15 s later.
-void GroundDetect::IntoBreadMachine(GameObject& other) {
-    BreadMaker* machine = other.GetComponent<BreadMaker>();
-    if (!machine || gameObject().name().find("Wheat Bag") == std::string::npos) return;
-    JumpInto(other);
-    Ref<GroundDetect> self(this);
-    Ref<BreadMaker> into(machine);
-    if (Tweens* tweens = world().GetService<Tweens>())
-        tweens->Scale(transform(), 0.0f, 1.5f).OnComplete([self, into] {
-            if (BreadMaker* m = into.Get()) m->isBreadAvailable = true;
-            if (GroundDetect* g = self.Get()) g->RegenerateAfterBin_Custum(15);
-        });
-    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("InMachine");
-}
-
-// A juice glass held over a drum fills with the drum's juice, a fresh fill each time one ends;
-// leaving the drum stops the fill where it is. A handler whose index is none of the glass's
-// juices (another glass) is no drum.
-void GroundDetect::JuiceCheck(GameObject& other, bool entering) {
-    const DragAndDropBrimlo* d = drag.Get();
-    if (!d || d->draggedObject.Get() != &gameObject()) return;
-    const JuiceHandler* drum = other.GetComponent<JuiceHandler>();
-    const JuiceHandler* own = GetComponent<JuiceHandler>();
-    if (!drum || !own || gameObject().name().find("JuiceGlass") == std::string::npos) return;
-    if (drum->myIndex < 0 || drum->myIndex >= static_cast<int>(own->glassJuiceLayers.size()))
-        return;
-    if (entering == juiceWorkingStart) return;
-    juiceWorkingStart = entering;
-    JuiceLayerWorking(drum->myIndex);
-}
-
-void GroundDetect::JuiceLayerWorking(int index) {
-    Transform* first = transform().GetChild(0);
-    Image* layer = first ? first->gameObject().GetComponent<Image>() : nullptr;
-    Tweens* tweens = world().GetService<Tweens>();
-    if (!layer || !tweens) return;
-    layer->SetEnabled(true);
-    if (!juiceWorkingStart) {
-        tweens->Kill(*layer);
-        return;
-    }
-    const JuiceHandler* own = GetComponent<JuiceHandler>();
-    if (!own || index < 0 || index >= static_cast<int>(own->glassJuiceLayers.size())) {
-        juiceWorkingStart = false;
-        return;
-    }
-    // The same juice goes on from where it is; another juice starts from empty.
-    if (index != own->LayerIndexOf(layer->sprite)) layer->fillAmount = 0;
-    layer->sprite = own->glassJuiceLayers[static_cast<size_t>(index)];
-    if (ShopScene* shop = world().FindObjectOfType<ShopScene>()) shop->JuiceDrumClicked(index);
-    Ref<GroundDetect> self(this);
-    tweens->Fill(*layer, 1.0f, 2.2f).OnComplete([self] {
-        if (GroundDetect* g = self.Get()) g->juiceWorkingStart = false;
-    });
-}
-
-// Goods dropped on the packing machine's busy spot slide into its box and start the machine (a
-// hammer on a log or brick there is the hammering check's).
-void GroundDetect::IntoPackingBox(GameObject& spot) {
-    ShelfColliderController* shelf = spot.GetComponent<ShelfColliderController>();
-    if (!shelf || !shelf->isBusy || spot.name().find("Packing") == std::string::npos) return;
-    Transform* box = spot.transform().GetChild(0);
-    if (!box) return;
-    const std::string& boxName = box->gameObject().name();
-    if (canCutLog &&
-        (boxName.find("Log") != std::string::npos || boxName.find("Brick") != std::string::npos))
-        return;
-    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject.Reset();
-    RemoveGravity();
-    Transform& t = transform();
-    t.SetParent(box, true);
-    Tweens* tweens = world().GetService<Tweens>();
-    if (!tweens) return;
-    Ref<ShelfColliderController> machine(shelf);
-    tweens->MoveLocal(t, Vec2{0, 0}, 0.5f).OnComplete([machine] {
-        if (ShelfColliderController* m = machine.Get()) m->PackingMachineWorking();
-    });
-}
-
-// Onto the barn's belt, once a stay: it settles on the belt's line, then rides while the belt runs.
-void GroundDetect::RideOntoBelt(GameObject& belt) {
-    if (belt.name() != "ConvarBelt" || oneTimeConvair) return;
-    oneTimeConvair = true;
-    world().log().Trace("Stay");
-    RemoveGravity();
-    Transform& t = transform();
-    t.SetParent(&belt.transform(), true);
-    Tweens* tweens = world().GetService<Tweens>();
-    if (!tweens) return;
-    Ref<GroundDetect> self(this);
-    tweens->MoveLocalY(t, 0.0f, 0.3f).OnComplete([self] {
-        if (GroundDetect* g = self.Get()) g->conveirBeltMovement = true;
-    });
-}
-
-// A pan goes onto a free stove spot, and shows its food there if the stove is lit.
-void GroundDetect::OntoStove(Collider2D& other) {
-    GameObject& o = other.gameObject();
-    auto* stove = o.GetComponent<CookingHandler>();
-    if (!canCookOnStove || !stove || o.transform().childCount() > 0) return;
-    // A pan's handle reaches over the next burner: of the free burners beside each other, the pan
-    // goes onto the one it is nearest (that one's own step takes it).
-    const Vec2 pan = transform().position().xy();
-    const float here = (o.transform().position().xy() - pan).Length();
-    if (const Transform* stoveT = o.transform().parent())
-        for (const Transform* s : stoveT->children())
-            if (s != &o.transform() && s->childCount() == 0 &&
-                s->gameObject().activeInHierarchy() &&
-                s->gameObject().GetComponent<CookingHandler>() &&
-                (s->position().xy() - pan).Length() < here)
-                return;
-    if (DragAndDropBrimlo* d = drag.Get()) d->recenetDropObject = {};
-    RemoveGravity();
-    transform().SetParent(&o.transform(), true);
-    if (Tweens* tweens = world().GetService<Tweens>()) {
-        Ref<CookingHandler> spot(stove);
-        Ref<GameObject> pan = gameObject().ref();
-        tweens->MoveLocal(transform(), Vec2{0, 0}, 0.5f).OnComplete([spot, pan] {
-            if (spot && pan) spot->PanArrived(*pan);
-        });
-    }
 }
 
 }  // namespace clover

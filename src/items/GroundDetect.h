@@ -1,15 +1,17 @@
 #pragma once
 // The item body that every draggable object carries. It remembers the item's home (parent, local
 // position, scale), keeps its ground state, lets a loose item fall until it reaches the scene's
-// ground band, brings back items that left the scene, shows the shadow when an item comes to rest
-// lower than before, carries items along the barn's belt, and reacts to solid contacts (shelf
-// spots, fridge shelf spots, tables, shelf boards).
+// ground band, brings back items that left the scene, keeps a resting item at rest and shows the
+// shadow when an item comes to rest lower than before. It hands the rest on by concern: solid
+// contacts to SpotContacts, overlaps to DropRules (and through them to the places' reactions), the
+// belt to BeltRide.
 //
 // The item's collider, 2D body and image sit on the item's own object; an optional first child
 // tagged "Shadow" carries its shadow image.
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/ItemHolder.h"
 #include "items/ItemType.h"
 
 namespace clover {
@@ -20,7 +22,6 @@ class DragAndDropBrimlo;
 class FridgeColliderController;
 class GroundLimits;
 class Image;
-class ItemPickController;
 class ShelfColliderController;
 
 class GroundDetect : public Component {
@@ -36,7 +37,7 @@ class GroundDetect : public Component {
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     Ref<ShelfColliderController> myShelf;
     Ref<FridgeColliderController> myfridgeShelf;
-    Ref<ItemPickController> pickedBy;  // the character's holder spot that holds the item
+    Ref<ItemHolder> pickedBy;  // the character's holder spot that holds the item
     Vec3 myLocalScale{1, 1, 1};
     Vec3 myInitinalPos{};  // home place (local)
     Ref<GameObject> myInitialParent;
@@ -75,7 +76,8 @@ class GroundDetect : public Component {
     // under the piece takes drops again. Nothing otherwise.
     void StopHammerWork();
     // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
-    // `juiceWorkingStart` is set, or stops the fill where it stands when it is not.
+    // `juiceWorkingStart` is set, or stops the fill where it stands when it is not (the glass's
+    // DragOverReaction does the work).
     void JuiceLayerWorking(int index);
 
     // The item's pieces on its own object (nullptr when absent).
@@ -84,21 +86,15 @@ class GroundDetect : public Component {
     // The first child's image when that child is tagged "Shadow".
     Image* ShadowImage() const;
     void StopMoving();  // gravity scale 0, velocity zero
+    // Collider off, into `into` keeping the world position, then a hop onto its first child.
+    void JumpInto(GameObject& into);
+    // Among the free items by height (the drag-and-drop controller's draw order).
+    void PlaceInDrawOrder();
 
   private:
     void Regenerate(float delay, bool recordScale);
-    void PlaceInDrawOrder();
-    // The item now rests on `spot` (a shelf or fridge shelf spot, or both): the spot is busy.
-    void HeldBySpot(GameObject& spot, ShelfColliderController* shelf,
-                    FridgeColliderController* fridge);
-    void TakeOntoSpot(GameObject& spot, ShelfColliderController* shelf,
-                      FridgeColliderController* fridge);
-    void ConveyorStep();
-    void RideOntoBelt(GameObject& belt);
-    void IntoPackingBox(GameObject& spot);
     void FlyOutRecovery(float floorY);
     void KeepResting();
-    void StandOnTop(const Collider2D& table);
     void SlipThroughIfStuck();
     void ForgetSpotsLeft();
 
@@ -128,15 +124,6 @@ class GroundDetect : public Component {
     } dropChecked_;
     void FindPieces() const;
     void TractorRule();
-    // Overlap reactions; HammerOnShelfSpot returns false when the rest of the step must not run.
-    void DropIntoBin(Collider2D& other);
-    bool HammerOnShelfSpot(Collider2D& other);
-    void SitUnderTap(Collider2D& other);
-    void OntoStove(Collider2D& other);
-    // Collider off, into `into` keeping the world position, then a hop onto its first child.
-    void JumpInto(GameObject& into);
-    void IntoBreadMachine(GameObject& other);
-    void JuiceCheck(GameObject& other, bool entering);
 };
 
 }  // namespace clover

@@ -12,8 +12,8 @@
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
 #include "items/GroundLimits.h"
+#include "items/LogCuttingPlace.h"
 #include "items/ShelfColliderController.h"
-#include "locations/farm/FarmingView.h"
 
 namespace clover {
 
@@ -50,14 +50,14 @@ void LogCutting::CutLogInHalf(GroundDetect& hammer) {
     AudioManager* audio = AudioManager::Instance(w);
     if (audio) audio->Stop("HammerHit");
 
-    FarmingView* yard = w.FindObjectOfType<FarmingView>();
+    const LogCuttingPlace* yard = w.FindObjectOfType<LogCuttingPlace>();
     Transform* log = h.parent();
     Transform* spotT = log ? log->parent() : nullptr;
     ShelfColliderController* spot =
         spotT ? spotT->gameObject().GetComponent<ShelfColliderController>() : nullptr;
     DragAndDropBrimlo* drag = hammer.drag.Get();
     GameObject* itemParent = drag ? drag->ItemParent.Get() : nullptr;
-    if (!yard || !spot || yard->logPrefabs.size() < 2) {
+    if (!yard || !spot || yard->LogHalves().size() < 2) {
         // Nothing to split here: the hammer still drops back.
         w.log().Error("Log cutting: no yard controller, chopping spot or two log halves");
         Release(hammer, itemParent);
@@ -80,7 +80,7 @@ void LogCutting::CutLogInHalf(GroundDetect& hammer) {
     Ref<GameObject> parentRef = itemParent ? itemParent->ref() : Ref<GameObject>();
     Ref<GameObject> spotRef = spotT->gameObject().ref();
     for (int i = 0; i < 2; ++i) {
-        GameObject* half = w.Instantiate(yard->logPrefabs[static_cast<size_t>(i)], birth);
+        GameObject* half = w.Instantiate(yard->LogHalves()[static_cast<size_t>(i)], birth);
         if (!half) continue;
         Transform& ht = half->transform();
         ht.SetParent(log, true);

@@ -10,7 +10,7 @@
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
 #include "items/ShelfColliderController.h"
-#include "locations/town/ShopScene.h"
+#include "items/ToolMakingPlace.h"
 
 namespace clover {
 
@@ -49,7 +49,7 @@ void ToolMaking::MakeTool(GroundDetect& hammer) {
     AudioManager* audio = AudioManager::Instance(w);
     if (audio) audio->Stop("HammerHit");
 
-    ShopScene* shop = w.FindObjectOfType<ShopScene>();
+    const ToolMakingPlace* shop = w.FindObjectOfType<ToolMakingPlace>();
     Transform* brick = h.parent();
     Transform* spotT = brick ? brick->parent() : nullptr;
     ShelfColliderController* spot =
@@ -69,7 +69,7 @@ void ToolMaking::MakeTool(GroundDetect& hammer) {
     if (Collider2D* c = spot->GetComponent<Collider2D>()) c->SetEnabled(true);
     if (ParticleSystem* magic = spot->magicParticle.Get()) magic->Play();
 
-    if (GameObject* tool = w.Instantiate(shop->toolPrefabs, brick)) {
+    if (GameObject* tool = w.Instantiate(shop->ToolTemplate(), brick)) {
         Transform& t = tool->transform();
         t.SetParent(spotT, true);
         t.SetLocalPosition(Vec3{0, 0, 0});

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
+#include "ads/LinkGate.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -16,7 +16,7 @@ namespace clover {
 
 class Image;
 
-class ParentsGate : public Component {
+class ParentsGate : public LinkGate {
   public:
     Ref<Image> hand;
     Ref<Image> ring;
@@ -26,7 +26,7 @@ class ParentsGate : public Component {
     static void Describe(TypeBuilder<ParentsGate>& b);
 
     // Shows the gate; `url` opens once it is passed.
-    void Ask(std::string url);
+    void Ask(std::string url) override;
     // Shows the gate; `action` runs once it is passed (a grown-up's choice inside the game).
     void AskThen(std::function<void()> action);
     // Hides the gate; the link stays closed.

@@ -19,6 +19,9 @@ void CustumSpriteAnimation::Start() {
 void CustumSpriteAnimation::AnimationStatus(bool action) {
     playAnimation = action;
     StopCoroutine_Custum();
+    if (action && spriteAnimation.empty())
+        world().log().Error("CustumSpriteAnimation on \"{}\" has no frames to play",
+                            gameObject().name());
     running_ = StartRoutine(PlaySpriteAnimation());
 }
 
@@ -33,7 +36,7 @@ void CustumSpriteAnimation::Show(size_t frame) {
 
 Routine CustumSpriteAnimation::PlaySpriteAnimation() {
     // A repeating mode hands each run straight over to the next one; an empty list would spin
-    // without ever waiting, so it plays nothing.
+    // without ever waiting, so it plays nothing (the start said so in an error line).
     const float wait = spriteSwitchSpeed;
     do {
         if (!playAnimation || spriteAnimation.empty()) break;

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a list of sprites frame by frame on the object's image: once (no mode, or playSingleTime),
 // in a loop, or forwards and backwards. At most one mode flag may be set. Only one run of frames is
-// ever in progress; stopping it leaves the image on the frame it shows.
+// ever in progress; stopping it leaves the image on the frame it shows. Started with no frames, it
+// plays nothing and writes an error line.
 
 #include <vector>
 

@@ -74,6 +74,11 @@ TEST(Script, ErrorsNameTheFileAndLine) {
     };
     const Case cases[] = {
         {"jump 1", "unknown command \"jump\""},
+        // What a message quotes is short and printable: the file may be anything at all.
+        {"jumpjumpjumpjumpjump 1", "unknown command \"jumpjumpjumpjump...\""},
+        {"root:x:0:0:root:/root", "unknown command \"root...\""},
+        {"frames \x1b[2J", "got \"?[2J\""},
+        {"frames 12345678901234567890123456789", "got \"123456789012345678901234...\""},
         {"frames", "frames takes arguments"},
         {"frames ten", "frames needs a whole number"},
         {"frames -1", "frames needs a whole number"},

@@ -257,7 +257,7 @@ class ItemInvariant {
             if (!atStart && !onTable) fault("resting in the air" + SolidsTouching(g));
         }
         GameObject* parent = t.parent() ? &t.parent()->gameObject() : nullptr;
-        if (ItemPickController* h = g.pickedBy.Get(); h && parent != &h->gameObject())
+        if (const ItemHolder* h = g.pickedBy.Get(); h && parent != &h->gameObject())
             fault("held by " + h->gameObject().name() + " but not in it");
         if (ShelfColliderController* s = g.myShelf.Get(); s && parent != &s->gameObject())
             fault("on shelf spot " + s->gameObject().name() + " but not in it");

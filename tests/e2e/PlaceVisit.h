@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -121,11 +122,12 @@ class PlaceVisit {
             if (words.empty()) continue;
             const std::string& c = words[0];
             auto at = [&](size_t i) {
-                if (i + 1 < words.size() && !world().Find(words[i]))
-                    return Vec2{std::stof(words[i]), std::stof(words[i + 1])};
-                GameObject* o = world().Find(words[i]);
-                EXPECT_TRUE(o) << "no " << words[i];
-                return o ? o->transform().position().xy() : Vec2{};
+                if (GameObject* o = world().Find(words[i])) return o->transform().position().xy();
+                char* end = nullptr;
+                const float x = std::strtof(words[i].c_str(), &end);
+                if (*end == 0 && i + 1 < words.size()) return Vec2{x, std::stof(words[i + 1])};
+                ADD_FAILURE() << "no " << words[i];
+                return Vec2{};
             };
             if (c == "frames") {
                 Frames(std::stoi(words[1]));

@@ -44,8 +44,8 @@ TEST(FarmyardE2E, ATomatoGrowsFromSeedToFullSize) {
 }
 
 TEST(FarmyardE2E, TheControlsAnswerAndTheHammerSplitsTheLog) {
-    auto dumps =
-        Play("farmyard", "farmyard_chop", {"farmyard-controls.json", "farmyard-chopped.json"});
+    auto dumps = Play("farmyard", "farmyard_chop",
+                      {"farmyard-controls.json", "farmyard-chopped.json", "farmyard-pegged.json"});
     const Json& c = dumps["farmyard-controls.json"];
     EXPECT_TRUE(Field(c, "Lamp/Glow", "Image")["enabled"]) << "the lamp is lit";
     EXPECT_EQ(Field(c, "LampSwitch/SwitchOff", "Image")["color"][3], 0.0);
@@ -73,6 +73,10 @@ TEST(FarmyardE2E, TheControlsAnswerAndTheHammerSplitsTheLog) {
     EXPECT_EQ(Object(d, kContent + "/Bin/Apple")["components"]["GroundDetect"]["isGrounded"], true)
         << "the apple jumped into the bin";
     EXPECT_EQ(Requests(d, "Play", "Bin"), 1);
+
+    const Json& pegged = dumps["farmyard-pegged.json"];
+    const Json& hammer = Object(pegged, kContent + "/HammerPeg/Hammer");
+    EXPECT_EQ(hammer["localPosition"][1], -100) << "back on its peg, where it hung at the start";
 }
 
 TEST(FarmyardE2E, TheYardIsAsTheChildLeftItAfterATrip) {
@@ -92,7 +96,8 @@ TEST(FarmyardE2E, TheYardIsAsTheChildLeftItAfterATrip) {
     EXPECT_EQ(d["log"]["errors"], 0);
     const Json& bed = Field(d, "PlantBed1", "PlantManager");
     EXPECT_TRUE(bed["isSeedAvailable"]);
-    EXPECT_TRUE(bed["growingSeed"]);
+    EXPECT_TRUE(bed["grownPlant"]);
+    EXPECT_FALSE(bed["growingSeed"]) << "a new visit: the bed may grow once more";
     EXPECT_EQ(Field(d, "PlantBed1/Plant", "Image")["sprite"], "PlantTomato");
     EXPECT_EQ(Object(d, kContent + "/PlantBed1/Plant")["localScale"][0], 1.0)
         << "grown while the child was away";

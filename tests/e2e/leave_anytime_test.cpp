@@ -24,6 +24,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "game/PlaceKeeping.h"
+#include "items/BinColliderHandler.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
 #include "locations/town/MoveLeftRight.h"
@@ -39,12 +40,15 @@ namespace {
 // growing after it, takes about 10 s; what is still under way then is settled on leaving).
 constexpr float kStay = 6;
 constexpr float kMoments[] = {0.2f, 0.5f, 1.0f, 2.0f, 3.0f};
-constexpr int kDrops = kSanitized ? 2 : 4;
+constexpr int kDrops = kSanitized ? 3 : 6;
 constexpr float kFall = 2;
+// Seconds after coming back before the place is looked at: what the end of an action let go (a
+// bag back from a bed) falls to the ground.
+constexpr float kBack = 2;
 
 std::vector<uint32_t> Seeds() {
     if (kSanitized) return {1};
-    return {1, 2};
+    return {1, 2, 3};
 }
 
 // One thing a child does in the place, by the paths of the objects as the place is entered.
@@ -107,10 +111,14 @@ std::vector<Act> Drops(World& w, std::mt19937& rng, int count) {
         if (DragAndDropBrimlo::IsItem(g->gameObject()) && InPlace(g->gameObject()))
             items.push_back(&g->gameObject());
     // Not onto what drives to and fro by itself (the tractor): what it carries meets other things
-    // by how long the child stays, whenever the child leaves.
+    // by how long the child stays, whenever the child leaves. Nor into a bin: the item comes home
+    // from it later, and there the stayer's still counts as the latest drop, which whatever
+    // stands at its home may take (the barn's packing machine packs the teddy); the one settled
+    // home on leaving is not met by anything.
     for (Collider2D* c : w.FindObjectsOfType<Collider2D>())
         if (c->enabled() && InPlace(c->gameObject()) &&
             !c->gameObject().GetComponentInParent<MoveLeftRight>() &&
+            !c->gameObject().GetComponent<BinColliderHandler>() &&
             (c->isTrigger() || DragAndDropBrimlo::IsItem(c->gameObject())))
             targets.push_back(&c->gameObject());
     std::vector<Act> out;
@@ -152,6 +160,7 @@ TEST_P(LeaveAnytime, LeavingAtAnyMomentEqualsStayingUntilThingsSettle) {
         act.Rest(stay);
         stay.Wait(kStay);
         stay.LeaveAndComeBack();
+        stay.Wait(kBack);
         const Picture stayed = Take(stay.world());
         // Two moments of the five for each act, by the seed.
         std::vector<float> moments(std::begin(kMoments), std::end(kMoments));
@@ -164,10 +173,14 @@ TEST_P(LeaveAnytime, LeavingAtAnyMomentEqualsStayingUntilThingsSettle) {
             act.Rest(early);
             early.Wait(moments[m]);
             early.LeaveAndComeBack();
-            const auto back = Differences(stayed, Take(early.world()));
-            EXPECT_TRUE(back.empty()) << "back from the bus stop" << Lines(back);
+            // As long in the place in all as the child who stayed: the place's own clocks (a
+            // hen's, a belt's) agree.
+            early.Wait(kStay - moments[m] + kBack);
+            const Picture back = Take(early.world());
+            const auto differences = Differences(stayed, back);
+            EXPECT_TRUE(differences.empty()) << "back from the bus stop" << Lines(differences);
             early.Restart();
-            const auto restarted = Differences(stayed, Take(early.world()));
+            const auto restarted = Differences(back, Take(early.world()));
             EXPECT_TRUE(restarted.empty()) << "after a restart" << Lines(restarted);
             EXPECT_EQ(early.test().Errors(), 0);
         }

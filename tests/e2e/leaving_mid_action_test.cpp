@@ -9,6 +9,8 @@
 #include "PlacePicture.h"
 #include "PlaceVisit.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "locations/farm/FarmingView.h"
 #include "locations/farm/PlantManager.h"
 #include "locations/farm/WaterCanController.h"
 #include "widgets/MyButton.h"
@@ -186,4 +188,82 @@ TEST(LeavingMidActionCases, ABedLeftWhileItIsSownOrWateredTakesABagAgain) {
             EXPECT_NEAR(item->transform().localEulerAngles().z, 0, 0.5);
         }
     }
+}
+
+// A bed grows once per visit: one that grew is found grown on the next visit and after a restart,
+// and takes a new seed then, which grows with the next watering.
+TEST(LeavingMidActionCases, AGrownBedTakesSeedsAgainOnTheNextVisit) {
+    const std::string bed = C + "PlantBed1";
+    PlaceVisit v("farmyard");
+    v.Play("frames 10\ndrag \"" + C + "Items/SeedBagTomato\" \"" + bed + "\"\nwait 5\ndrag \"" + C +
+           "CanHook/WateringCan\" \"" + bed + "\"\nwait 5\n");
+    auto plant = [&] { return v.world().Find(bed)->GetComponent<PlantManager>(); };
+    ASSERT_TRUE(plant()->growingSeed) << "growing";
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit == 0 ? "back from the bus stop" : "after a restart");
+        if (visit == 0) {
+            v.LeaveAndComeBack();
+        } else {
+            v.Restart();
+        }
+        EXPECT_TRUE(plant()->grownPlant);
+        EXPECT_FALSE(plant()->growingSeed) << "a new visit";
+        EXPECT_FLOAT_EQ(plant()->myFlower->transform().localScale().x, 1) << "shown grown";
+    }
+    v.Play("drag \"" + C + "Items/SeedBagCarrot\" \"" + bed + "\"\nwait 5\n");
+    EXPECT_EQ(plant()->sownPlant.name, "PlantCarrot") << "sown again";
+    EXPECT_FLOAT_EQ(plant()->myFlower->transform().localScale().x, 0) << "a new plant";
+    World& w = v.world();
+    WaterCanController* c = w.FindObjectOfType<WaterCanController>();
+    c->waterLevelIndicator->fillAmount = 1;  // filled at the tap meanwhile
+    const std::string can = w.PathOf(&c->gameObject());
+    v.Play("drag \"" + can + "\" \"" + bed + "\"\nwait 15\n");
+    EXPECT_FLOAT_EQ(plant()->myFlower->transform().localScale().x, 1) << "grown again";
+}
+
+// A can under the running tap fills, and a full can turns the tap off: leaving while it fills
+// finishes that. A save written while it filled (the game killed then) still fills it on.
+TEST(LeavingMidActionCases, ACanUnderTheRunningTapFillsOnAfterTheRideAndFromASaveWrittenMidFill) {
+    const std::string spot = C + "WaterPotSpot";
+    const std::string fill = "frames 10\ntap \"" + C + "TapHead\"\ndrag \"" + C +
+                             "CanHook/WateringCan\" \"" + spot + "\"\nwait 1.5\n";
+    auto level = [](PlaceVisit& p) {
+        GameObject* can = p.world().Find(C + "WaterPotSpot/WateringCan");
+        return can ? can->GetComponent<WaterCanController>()->Level() : -1.0f;
+    };
+    {
+        PlaceVisit v("farmyard");
+        v.Play(fill);
+        ASSERT_GT(level(v), 0.3f) << "filling";
+        ASSERT_LT(level(v), 1.0f);
+        v.LeaveAndComeBack();
+        EXPECT_FLOAT_EQ(level(v), 1.0f) << "full, as if the child had waited";
+        EXPECT_FALSE(v.world().Find("FarmManager")->GetComponent<FarmingView>()->tapWaterStatus)
+            << "and the tap turned itself off";
+    }
+    PlaceVisit v("farmyard");
+    v.Play(fill);
+    // What the saver writes while the yard is played.
+    ASSERT_TRUE(v.world().GetService<WorldSaver>()->Flush());
+    auto midFill = std::make_shared<MemorySaveStorage>();
+    midFill->Put("farmyard", v.saves()->texts().at("farmyard"));
+    PlaceVisit killed("farmyard", midFill);
+    const float start = level(killed);
+    ASSERT_GT(start, 0.3f);
+    ASSERT_LT(start, 1.0f);
+    killed.Wait(1);
+    EXPECT_GT(level(killed), start + 0.05f) << "the can fills on under the running tap";
+}
+
+// Settling belongs to leaving: the saver's collections while the child plays leave the live place
+// as it is (the piano plays its tune to the end, its button off meanwhile).
+TEST(LeavingMidActionCases, WhileTheChildPlaysTheSaverSettlesNothing) {
+    PlaceVisit v("house");
+    v.Tap(v.Path("Piano"));
+    v.Wait(2.5f);  // collected twice meanwhile
+    ASSERT_TRUE(v.world().GetService<WorldSaver>()->Flush());
+    GameObject* piano = v.world().Find(v.Path("Piano"));
+    EXPECT_FALSE(piano->GetComponent<MyButton>()->enabled()) << "still playing";
+    v.Wait(3);
+    EXPECT_TRUE(piano->GetComponent<MyButton>()->enabled()) << "the tune ended by itself";
 }

@@ -78,7 +78,7 @@ const std::vector<Place> kPlaces = {
      {"farmyard_remembers"},
      "",
      {{C + "PlantBed1", "PlantManager", "sownPlant", "PlantTomato"},
-      {C + "PlantBed1", "PlantManager", "growingSeed", true},
+      {C + "PlantBed1", "PlantManager", "grownPlant", true},
       {"FarmManager", "FarmingView", "tapWaterStatus", true},
       {C + "Lamp/Glow", "", "active", true}}},
     {"barn-shorn",

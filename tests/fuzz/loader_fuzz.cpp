@@ -4,9 +4,9 @@
 //
 //   clover_fuzz KIND [--seed N] [--iterations N] [--seconds S]
 //
-// KIND: scene, template, clip, project, settings or script. It stops after the iterations or the
-// seconds, whichever come first, and says how many it ran; the input being tried is always in
-// the file it names at the start, so a crash leaves it behind.
+// KIND: scene, template, clip, project, settings, script or save (a place's save). It stops after
+// the iterations or the seconds, whichever come first, and says how many it ran; the input being
+// tried is always in the file it names at the start, so a crash leaves it behind.
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -29,7 +29,12 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/save/WorldSaver.h"
 #include "game/GameTypes.h"
+#include "game/PlaceKeeping.h"
+#include "items/DragAndDropBrimlo.h"
+#include "items/GroundDetect.h"
+#include "platform/device/SaveFolder.h"
 #include "platform/device/SettingsFile.h"
 
 using namespace clover;
@@ -61,10 +66,11 @@ std::vector<fs::path> Files(const fs::path& folder, const std::string& extension
     std::abort();
 }
 
-std::unique_ptr<World> MakeWorld() {
+std::unique_ptr<World> MakeWorld(const fs::path& dataDir = {}) {
     GameConfig config;
     config.consoleLog = false;
     config.seed = 1;
+    config.dataDir = dataDir.string();
     std::string error;
     auto world = GameSetup::CreateWorld(config, error);
     if (!world) Broken("no world: " + error);
@@ -103,6 +109,7 @@ struct Run {
     fuzz::Mutator mutate;
     std::vector<nlohmann::json> bases;  // the real files, parsed
     std::vector<std::string> texts;     // or as text (scripts)
+    std::vector<std::string> places;    // the place of each base (saves)
     std::unique_ptr<World> world;
     long accepted = 0;  // inputs the game took (the rest it refused)
 
@@ -230,12 +237,89 @@ void ScriptFile(Run& r) {
         Broken("a script run stopped without a reason");
 }
 
+// Every place's save as the game writes it after a busy visit: every item moved a little, one of
+// each of the place's templates made under the free items' parent.
+void LoadSaveBases(Run& r) {
+    Project project;
+    std::string error;
+    if (!Project::Load(r.assets / "project.json", project, error)) Broken(error);
+    fs::path data = r.work / "bases";
+    for (const std::string& scene : project.buildList) {
+        fs::remove_all(data);
+        {
+            std::unique_ptr<World> w = MakeWorld(data);
+            if (!w->LoadSceneNow(scene).ok || !PlaceKeeping::IsPlace(*w)) continue;
+            w->Frame(1.0f / 60);
+            for (GroundDetect* g : w->FindObjectsOfType<GroundDetect>()) {
+                Transform& t = g->transform();
+                t.SetLocalPosition(t.localPosition() + Vec3(7, 3, 0));
+            }
+            const DragAndDropBrimlo* d = w->FindObjectOfType<DragAndDropBrimlo>();
+            for (const char* name : {"BarnEgg", "BarnChick", "BarnWool", "Loaf", "Tool",
+                                     "FirewoodLeft", "FirewoodRight"})
+                if (d && d->ItemParent)
+                    w->Instantiate(PrefabRef{name}, &d->ItemParent->transform());
+            for (int i = 0; i < 3; ++i) w->Frame(1.0f / 60);
+            if (!w->GetService<WorldSaver>()->Flush()) Broken("a base save was not written");
+        }
+        const fs::path file = SaveFolder(data).FileOf(scene);
+        nlohmann::json doc;
+        if (!ReadJsonFile(file, JsonFileKind::Save, doc, error)) Broken(error);
+        r.bases.push_back(std::move(doc));
+        r.places.push_back(scene);
+    }
+    if (r.bases.empty()) Broken("no place to start from");
+}
+
+// The places' saves set aside in `folder`, by name.
+std::vector<fs::path> SetAside(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            out.push_back(e.path());
+    return out;
+}
+
+// A damaged save of a place, entered: the place plays, a refused save is kept aside whole, and
+// what the game then writes it takes back at the next visit.
+void PlaceSaveFile(Run& r) {
+    const size_t base = r.mutate.Below(r.bases.size());
+    const std::string& place = r.places[base];
+    std::string text = r.mutate.MutateJson(r.bases[base]);
+    if (r.mutate.OneIn(4)) text = r.mutate.MutateBytes(text);
+    r.Keep(text);
+    const fs::path data = r.work / "data";
+    fs::remove_all(data);
+    SaveFolder folder(data);
+    fs::create_directories(folder.folder());
+    WriteText(folder.FileOf(place), text);
+    {
+        std::unique_ptr<World> w = MakeWorld(data);
+        w->log().SetCapture(true);
+        if (!w->LoadSceneNow(place).ok) Broken("the place did not load");
+        for (int i = 0; i < 30; ++i) w->Frame(1.0f / 60);
+        const std::vector<fs::path> aside = SetAside(folder.folder());
+        const bool refused = !aside.empty();
+        if (refused && (aside.size() != 1 || ReadText(aside[0]) != text))
+            Broken("a refused save was not kept aside whole");
+        if (refused && w->log().ErrorCount() == 0) Broken("a save was set aside without a word");
+        r.accepted += !refused;
+        if (!w->GetService<WorldSaver>()->Flush()) Broken("the place could not be saved");
+    }
+    for (const fs::path& p : SetAside(folder.folder())) fs::remove(p);
+    std::unique_ptr<World> again = MakeWorld(data);
+    if (!again->LoadSceneNow(place).ok) Broken("the place did not load again");
+    again->Frame(1.0f / 60);
+    if (!SetAside(folder.folder()).empty()) Broken("the game set aside a save it wrote itself");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         fmt::print(stderr,
-                   "usage: clover_fuzz scene|template|clip|project|settings|script "
+                   "usage: clover_fuzz scene|template|clip|project|settings|script|save "
                    "[--seed N] [--iterations N] [--seconds S]\n");
         return 2;
     }
@@ -288,11 +372,15 @@ int main(int argc, char** argv) {
         r.texts.push_back(ReadText(r.assets / "demo" / "demo.script"));
         r.current = r.work / "fuzz.script";
         step = ScriptFile;
+    } else if (kind == "save") {
+        LoadSaveBases(r);
+        r.current = r.work / "save.json";
+        step = PlaceSaveFile;
     } else {
         fmt::print(stderr, "clover_fuzz: unknown kind \"{}\"\n", kind);
         return 2;
     }
-    if (kind != "project" && kind != "settings") r.world = MakeWorld();
+    if (kind != "project" && kind != "settings" && kind != "save") r.world = MakeWorld();
     fmt::print("clover_fuzz {}: seed {}, the input being tried is {}\n", kind, seed,
                r.current.string());
     const auto start = std::chrono::steady_clock::now();

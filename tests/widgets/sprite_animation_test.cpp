@@ -85,7 +85,7 @@ TEST(CustumSpriteAnimation, StoppedAndRestartedAndNotPlayingAtStart) {
     EXPECT_EQ(img.sprite.name, "Ball");
 }
 
-TEST(CustumSpriteAnimation, TwoModesAreRefusedAndAnEmptyListPlaysNothing) {
+TEST(CustumSpriteAnimation, TwoModesAreRefusedAndAnEmptyListPlaysNothingWithAnErrorLine) {
     WidgetFixture f(R"({"name": "A", "components": [{"type": "Image", "sprite": "Apple"},
         {"type": "CustumSpriteAnimation", "loop": true, "pingPong": true, "playAnimation": true, "spriteSwitchSpeed": 0.1}]},
         {"name": "B", "components": [{"type": "Image", "sprite": "Apple"},
@@ -95,6 +95,8 @@ TEST(CustumSpriteAnimation, TwoModesAreRefusedAndAnEmptyListPlaysNothing) {
     auto& b = *f.Obj("Canvas/B").GetComponent<CustumSpriteAnimation>();
     EXPECT_FALSE(b.loop || b.pingPong || b.playSingleTime);
     EXPECT_EQ(f.Obj("Canvas/A").GetComponent<Image>()->sprite.name, "Apple");
+    EXPECT_TRUE(f.w.Logged("CustumSpriteAnimation on \"A\" has no frames to play"));
+    EXPECT_EQ(f.w.Errors(), 3) << "the two modes of each, and A's empty list";
 }
 
 namespace {

@@ -157,6 +157,13 @@ scene = {"name": "busstop", "objects": [
                    scale=[-1, 1, 1]),
             button("NextBtn", "ArrowNext", [390, 0], CONTROLLER, "NextPreviousBtnClicked", True)]},
         button("CallBusBtn", "CallBusButton", [560, 280], CONTROLLER, "CallBus", scale=[0.9, 0.9, 1]),
+        # The traffic light on the pavement goes green, amber, red and round again, frame by frame
+        # (green and red stay twice as long); the buses drive in front of it.
+        {"name": "TrafficLight", "position": [-330, -50], "size": size("TrafficLightRed"), "components": [
+            {"type": "Image", "sprite": "TrafficLightGreen", "raycastTarget": False},
+            {"type": "CustumSpriteAnimation", "loop": True, "playAnimation": True, "spriteSwitchSpeed": 1.2,
+             "spriteAnimation": ["TrafficLightGreen", "TrafficLightGreen", "TrafficLightAmber", "TrafficLightRed",
+                                 "TrafficLightRed"]}]},
         {"name": "Buses", "position": [0, 0], "size": [1920, 1080],
          "children": [bus("Purple"), bus("Yellow"), bus("Red")]},
         {"name": "Cars", "position": [0, 0], "size": [1920, 1080], "children": [

@@ -72,11 +72,12 @@ def pick_size(w, h, collider_scale=0.85, scale=1.0):
 
 
 def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=None, scale=None, pivot_y=0.5,
-         components=(), children=(), shadow=True):
+         components=(), children=(), shadow=True, shadow_lift=0):
     """A free item: picture, kinematic-at-rest body, trigger collider, item body and shadow.
     `extra` updates the GroundDetect settings; `components` are appended after it. With
     `shadow=False` the item has no shadow child, so `children` come first (items whose first child
-    means something else, such as a bucket's milk)."""
+    means something else, such as a bucket's milk). `shadow_lift` raises the shadow to the foot of a
+    picture drawn above its own bottom edge (so the item does not seem to hover)."""
     w, h = size(sprite)
     shadow_w = max(100, w * 0.9)
     # With a pivot below the centre (hand items held by their grip) the picture's centre is above
@@ -90,7 +91,7 @@ def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=N
     if extra:
         comps[3].update(extra)
     comps.extend(components)
-    shadows = [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4], "size": [shadow_w, 34],
+    shadows = [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4 + shadow_lift], "size": [shadow_w, 34],
                 "components": [image("Shadow", raycastTarget=False, color=[1, 1, 1, 0.55])]}] if shadow else []
     o = {"name": name, "layer": 9, "position": pos, "size": [w, h], "components": comps,
          "children": shadows + list(children)}

@@ -111,6 +111,15 @@ room.append({"name": "Till", "tag": "PickingSpot", "position": [-1760, -65], "si
                             {"type": "BinColliderHandler"}],
              "children": [{"name": "Drawer", "position": [0, -60]}]})
 free += [item(f"DollarNote_{i + 1}", "DollarNote", [-1530 + 150 * i, -125]) for i in range(2)]
+# A string of fairy lights over the till: a tap switches all its bulbs on or off together.
+LIGHTS = [-1630, 250]
+fairy = {"name": "FairyLights", "tag": "PickingSpot", "position": LIGHTS, "size": [500, 116], "components": [
+    image("FairyLights", raycastTarget=False),
+    {"type": "BoxCollider2D", "size": [500, 130], "isTrigger": True},
+    {"type": "EnableDisableSpriteOnClick", "workingImage": [f"{C}/FairyLights/Lit"]},
+    {"type": "MyButton", "targetObject": f"{C}/FairyLights", "methodName": "ImageClicked"}],
+    "children": [{"name": "Lit", "size": [500, 116], "components": [image("FairyLightsLit", raycastTarget=False, enabled=False)]}]}
+room.append(fairy)
 
 MACHINE = [-1000, -130]
 mw, mh = size("BreadMachine")
@@ -141,6 +150,17 @@ cart_ride = {"name": "CartRide", "position": RIDE, "children": [
     {"name": "LowerPoint", "position": [0, -290]},
     deco("Cart", "Cart", [0, -290])]}
 room.append(cart_ride)
+# The lift's two lamps on top of its rails blink in turn: the lift is working.
+lamps = {"name": "LiftLamps", "position": [RIDE[0], 0], "components": [
+    {"type": "BlinkingEffect", "first": f"{C}/LiftLamps/LampLeft/Lit", "second": f"{C}/LiftLamps/LampRight/Lit",
+     "speed": 0.6}], "children": []}
+for side, dx in [("Left", -88), ("Right", 88)]:
+    lamp = deco(f"Lamp{side}", "LiftLamp", [dx, 372])
+    lit = deco("Lit", "LiftLampLit", [0, 0])
+    lit["components"][0]["enabled"] = side == "Left"
+    lamp["children"] = [lit]
+    lamps["children"].append(lamp)
+room.append(lamps)
 room.append(tapper("CartUp", "ArrowUp", [RIDE[0] + 300, 40], "CartMovementController", 1))
 room.append(tapper("CartDown", "ArrowDown", [RIDE[0] + 300, -120], "CartMovementController", 0))
 

@@ -341,6 +341,14 @@ void BarnIndoor::FinishHatching(GameObject& egg) {
     w.Destroy(egg);
 }
 
+// Only the bottle taken off the press's plate frees the press; another bottle picked up elsewhere
+// leaves it as it is.
+void BarnIndoor::ItemPickedUp(DragAndDropBrimlo& drag, GameObject& item) {
+    if (item.name() == "EmptyBottleForMilk" && bottlePosition &&
+        drag.draggedObjectParentReferance == bottlePosition)
+        isBottleAvailable = false;
+}
+
 // Chicks wait in a row beside the hatcher, each in its own place: the first place (counting out
 // from `chickBtnPos`, right and left in turn) that no chick still waiting there stands on; when
 // every place is taken they start again from the first.

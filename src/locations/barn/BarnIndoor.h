@@ -21,6 +21,8 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/ItemBelt.h"
+#include "items/PickUpWatcher.h"
 
 namespace clover {
 
@@ -30,7 +32,7 @@ class Image;
 class ParticleSystem;
 class ShelfColliderController;
 
-class BarnIndoor : public Component {
+class BarnIndoor : public Component, public ItemBelt, public PickUpWatcher {
   public:
     Ref<GameObject> shutterGate;
     Ref<Collider2D> convairCollider;  // on when the gate is fully open, off when fully closed
@@ -77,7 +79,10 @@ class BarnIndoor : public Component {
     void StartEggFetching();
     // An item that rode off the end of the belt into the packing machine: it is packed, and
     // `packedItemReturn` seconds later it comes back home.
-    void TakePackedItem(GameObject& item);
+    void TakePackedItem(GameObject& item) override;
+    bool BeltRunning() const override { return conveyerWorking; }
+    // The empty milk bottle taken off the press's plate frees the press.
+    void ItemPickedUp(DragAndDropBrimlo& drag, GameObject& item) override;
 
     DragAndDropBrimlo* drag() const;
     bool rotateWheelNow() const { return rotateWheel; }

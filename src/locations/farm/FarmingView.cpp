@@ -38,6 +38,8 @@ void FarmingView::Start() {
     if (tapWaterStatus) {
         if (ParticleSystem* water = tapWater.Get()) water->Play();
         if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Water");
+        // And a can left standing under it fills on (a save written while it filled).
+        if (WaterCanController* can = CanInSpot()) can->RefillCan();
     }
     if (Image* glow = lightGlow.Get())
         if (Image* sw = switchImage.Get()) sw->color.a = glow->enabled() ? 0.0f : 1.0f;

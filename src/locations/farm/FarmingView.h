@@ -11,6 +11,7 @@
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/LogCuttingPlace.h"
 
 namespace clover {
 
@@ -19,7 +20,7 @@ class Image;
 class ParticleSystem;
 class WaterCanController;
 
-class FarmingView : public Component {
+class FarmingView : public Component, public LogCuttingPlace {
   public:
     Ref<Animation> wellAnimation;
     std::vector<PrefabRef> logPrefabs;  // 0 and 1: the two halves of a cut log
@@ -37,6 +38,7 @@ class FarmingView : public Component {
     std::string objName;
     bool tapWaterStatus = false;
 
+    const std::vector<PrefabRef>& LogHalves() const override { return logPrefabs; }
     static void Describe(TypeBuilder<FarmingView>& b);
 
     void Start() override;

@@ -34,7 +34,9 @@ void PlantManager::Describe(TypeBuilder<PlantManager>& b) {
         .Field("growingSeed", &PlantManager::growingSeed)
         .Field("tempDrag", &PlantManager::tempDrag)
         .Field("sownPlant", &PlantManager::sownPlant)
-        .Keep("isSeedAvailable", "growingSeed", "sownPlant");
+        .Field("grownPlant", &PlantManager::grownPlant)
+        // Growing once is for one visit: the bed keeps the grown plant, not the guard.
+        .Keep("isSeedAvailable", "grownPlant", "sownPlant");
 }
 
 void PlantManager::Awake() {
@@ -45,7 +47,7 @@ void PlantManager::Start() {
     Image* flower = myFlower.Get();
     if (!flower || !isSeedAvailable || !sownPlant) return;
     flower->sprite = sownPlant;
-    if (growingSeed) {
+    if (grownPlant) {
         flower->transform().SetLocalScale(Vec3{1, 1, 1});
         if (Image* overlay = miti.Get()) overlay->color.a = 0;
     }
@@ -80,6 +82,7 @@ void PlantManager::OnTriggerEnter2D(Collider2D& other) {
     if (machine && machine->mySeedIndex != -1) {
         if (ParticleSystem* seeds = machine->mySeedParticles.Get()) seeds->Play();
         isSeedAvailable = true;
+        SowAnew();
         if (Image* flower = myFlower.Get())
             if (const SpriteRef* sprite = FlowerFor(machine->mySeedIndex)) {
                 flower->sprite = *sprite;
@@ -104,6 +107,12 @@ void PlantManager::Take(GameObject& item) {
     if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->RemoveGravity();
     item.transform().SetParent(&transform(), true);
     if (Collider2D* c = GetComponent<Collider2D>()) c->SetEnabled(false);
+}
+
+void PlantManager::SowAnew() {
+    if (!grownPlant || growingSeed) return;
+    grownPlant = false;
+    if (Image* flower = myFlower.Get()) flower->transform().SetLocalScale(Vec3{0, 0, 0});
 }
 
 void PlantManager::Reopen() {
@@ -210,6 +219,7 @@ void PlantManager::Sow(GameObject& bagObject) {
                     .OnComplete([ground] {
                         if (GroundDetect* g = ground.Get()) g->AddGravity();
                     });
+                bed->SowAnew();
                 if (Image* flower = bed->myFlower.Get())
                     if (const SpriteRef* sprite = bed->FlowerFor(bag->mySeedIndex)) {
                         flower->sprite = *sprite;
@@ -246,6 +256,7 @@ void PlantManager::Grow() {
     Image* flower = myFlower.Get();
     if (growingSeed || !flower || flower->transform().localScale().x != 0) return;
     growingSeed = true;
+    grownPlant = true;  // leaving before it is full size finishes its growth
     FadeMiti(0, 1.0f);
     Tweens* tweens = world().GetService<Tweens>();
     if (!tweens) return;

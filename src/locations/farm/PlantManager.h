@@ -24,7 +24,10 @@ class PlantManager : public Component {
     Ref<Image> myFlower;  // its local scale is the plant's size: 0 before growth, 1 grown
     Ref<Image> miti;
     bool isSeedAvailable = false;
-    bool growingSeed = false;  // never cleared: one plant per visit
+    bool growingSeed = false;  // never cleared in a visit: one plant per visit
+    // The plant has grown (kept): a child who comes back finds it full size, and the bed grows
+    // once more in this visit; sowing it again starts a new plant from nothing.
+    bool grownPlant = false;
     Ref<DragAndDropBrimlo> tempDrag;
     // The sown plant's picture, kept with the growth so that a child who comes back finds it.
     SpriteRef sownPlant;
@@ -32,7 +35,7 @@ class PlantManager : public Component {
     static void Describe(TypeBuilder<PlantManager>& b);
 
     void Awake() override;
-    // A bed restored from an earlier visit shows its plant: grown if it had started to grow.
+    // A bed restored from an earlier visit shows its plant: grown if it had grown.
     void Start() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnTriggerStay2D(Collider2D& other) override;
@@ -44,6 +47,8 @@ class PlantManager : public Component {
     // Re-parents the item to the bed, at rest, and closes the bed for this visit.
     void Take(GameObject& item);
     void Reopen();
+    // A plant grown on an earlier visit gives way to the seed just sown.
+    void SowAnew();
     void DrawAboveTheOtherBeds();
     void FadeMiti(float alpha, float duration, float delay = 0);
     const SpriteRef* FlowerFor(int seedIndex) const;

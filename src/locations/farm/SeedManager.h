@@ -6,10 +6,11 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/CarryReaction.h"
 
 namespace clover {
 
-class SeedManager : public Component {
+class SeedManager : public Component, public CarryReaction {
   public:
     int mySeedIndex = 0;
     Ref<ParticleSystem> mySeedParticles;
@@ -17,6 +18,10 @@ class SeedManager : public Component {
     static void Describe(TypeBuilder<SeedManager>& b) {
         b.Field("mySeedIndex", &SeedManager::mySeedIndex)
             .Field("mySeedParticles", &SeedManager::mySeedParticles);
+    }
+
+    void PickUpStarts(DragAndDropBrimlo&) override {
+        if (ParticleSystem* seeds = mySeedParticles.Get()) seeds->Stop();
     }
 };
 

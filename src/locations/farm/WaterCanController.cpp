@@ -1,10 +1,14 @@
 #include "locations/farm/WaterCanController.h"
 
+#include <cmath>
+
 #include "audio/AudioManager.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "items/GroundDetect.h"
 #include "locations/farm/FarmingView.h"
 
 namespace clover {
@@ -93,6 +97,32 @@ void WaterCanController::StopCusumeWater() {
     KillLevelTweens();
     if (ParticleSystem* water = myWaterParticles.Get()) water->Stop();
     if (AudioManager* audio = AudioManager::Instance(world())) audio->Stop("Shower");
+}
+
+// The drop is not claimed, so this repeats while the can stays; the refill guard keeps it to one
+// refill at a time.
+void WaterCanController::ReactToDrop(GroundDetect& item, Collider2D& other) {
+    GameObject& spot = other.gameObject();
+    if (&item.gameObject() != &gameObject() || spot.name() != "WaterPotSpot") return;
+    Transform& t = transform();
+    item.RemoveGravity();
+    t.SetParent(&spot.transform(), true);
+    Ref<WaterCanController> canRef(this);
+    auto refillIfRunning = [canRef] {
+        WaterCanController* c = canRef.Get();
+        if (!c) return;
+        FarmingView* yard = c->mainScript.Get();
+        if (yard && yard->tapWaterStatus && !c->refilling) c->RefillCan();
+    };
+    Tweens* tweens = world().GetService<Tweens>();
+    // One settling move at a time: the steps that follow while it runs add nothing to it.
+    if (tweens && tweens->IsTweening(t)) return;
+    const Vec3 l = t.localPosition();
+    if (!tweens || (std::abs(l.x) < 1e-3f && std::abs(l.y) < 1e-3f)) {
+        refillIfRunning();
+        return;
+    }
+    tweens->MoveLocal(t, Vec3{0, 0, 0}, 0.3f).OnComplete(refillIfRunning);
 }
 
 }  // namespace clover

@@ -7,6 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/CarryReaction.h"
+#include "items/DropReaction.h"
 
 namespace clover {
 
@@ -14,7 +16,7 @@ class FarmingView;
 class Image;
 class ParticleSystem;
 
-class WaterCanController : public Component {
+class WaterCanController : public Component, public CarryReaction, public DropReaction {
   public:
     Ref<Image> waterLevelIndicator;  // its fill amount is the level
     Ref<ParticleSystem> myWaterParticles;
@@ -37,6 +39,11 @@ class WaterCanController : public Component {
     void StopRefillCan();
     void CusumeWater();
     void StopCusumeWater();
+    // Picked up: stops pouring.
+    void PickUpStarts(DragAndDropBrimlo&) override { StopCusumeWater(); }
+    // Set down in its spot under the tap: sits down there, and refills when the tap runs.
+    Stage stage() const override { return Stage::AfterPackingBox; }
+    void ReactToDrop(GroundDetect& item, Collider2D& other) override;
 
     float Level() const;
 

@@ -1,15 +1,16 @@
 #pragma once
-// Marks the shop's bread machine and keeps its state. A wheat bag that goes in sets
+// Marks the shop's bread machine and keeps its state. A wheat bag dropped on it goes in and sets
 // `isBreadAvailable`; the next bake turns it into a loaf and clears it. While `smoke` plays, the
 // machine is baking.
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "items/DropReaction.h"
 
 namespace clover {
 
-class BreadMaker : public Component {
+class BreadMaker : public Component, public DropReaction {
   public:
     bool isBreadAvailable = false;
     Ref<ParticleSystem> smoke;
@@ -19,6 +20,9 @@ class BreadMaker : public Component {
             .Field("smoke", &BreadMaker::smoke)
             .Keep("isBreadAvailable");  // wheat put in stays in the machine between visits
     }
+
+    Stage stage() const override { return Stage::AfterBin; }
+    void ReactToDrop(GroundDetect& item, Collider2D& other) override;
 };
 
 }  // namespace clover

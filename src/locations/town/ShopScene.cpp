@@ -6,7 +6,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "items/GroundDetect.h"
 #include "locations/town/BreadMaker.h"
+#include "locations/town/JuiceHandler.h"
 
 namespace clover {
 
@@ -32,6 +34,48 @@ AudioManager* Audio(World& w) {
 }
 
 }  // namespace
+
+void ShopScene::Start() {
+    for (JuiceHandler* j : world().FindObjectsOfType<JuiceHandler>()) {
+        GroundDetect* glass = j->GetComponent<GroundDetect>();
+        if (glass && j->gameObject().name().find("JuiceGlass") != std::string::npos)
+            glasses_.emplace_back(glass);
+        else if (j->myIndex >= 0 && j->GetComponent<Collider2D>())
+            drums_.emplace_back(j);
+    }
+}
+
+void ShopScene::Update() {
+    for (size_t i = 0; i < juiceParticles.size(); ++i)
+        if (const ParticleSystem* stream = juiceParticles[i].Get(); stream && stream->IsPlaying())
+            FillStandingGlasses(static_cast<int>(i));
+}
+
+// A glass standing under a running tap takes its juice as a held one does (the fill asks for the
+// stream again); a glass full of that juice already takes no more, so the pouring ends.
+void ShopScene::FillStandingGlasses(int index) {
+    for (const Ref<JuiceHandler>& d : drums_) {
+        const JuiceHandler* drum = d.Get();
+        const Collider2D* pour = drum ? drum->GetComponent<Collider2D>() : nullptr;
+        if (!pour || drum->myIndex != index || !pour->isActiveAndEnabled()) continue;
+        for (const Ref<GroundDetect>& ref : glasses_) {
+            GroundDetect* glass = ref.Get();
+            if (!glass || !glass->isGrounded || glass->juiceWorkingStart ||
+                !glass->gameObject().activeInHierarchy() ||
+                !pour->OverlapPoint(glass->transform().position().xy()))
+                continue;
+            const JuiceHandler* own = glass->GetComponent<JuiceHandler>();
+            const Transform* first = glass->transform().GetChild(0);
+            const Image* layer = first ? first->gameObject().GetComponent<Image>() : nullptr;
+            if (!own || !layer) continue;
+            if (layer->enabled() && own->LayerIndexOf(layer->sprite) == index &&
+                layer->fillAmount >= 1)
+                continue;
+            glass->juiceWorkingStart = true;
+            glass->JuiceLayerWorking(index);
+        }
+    }
+}
 
 void ShopScene::StartBtnClicked() {
     World& w = world();

@@ -6,6 +6,7 @@
 #include "TestWorld.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 
 using namespace clover;
@@ -489,5 +490,25 @@ TEST(Contacts, StayCallbacksThatChangeWhoHears) {
         Notes next = TakeNotes(w.world());
         EXPECT_EQ(acting, row.acting);
         EXPECT_EQ(next, row.next);
+    }
+}
+
+// A shape scaled past any scene (as a damaged save once asked) has no fixture, as one scaled to
+// nothing: Box2D would abort on its overflowing area. Scaled back, it touches again.
+TEST(Contacts, AShapeScaledPastAnySceneTouchesNothingAndNeverAborts) {
+    for (float huge : {3.4e38f, 1e30f, 1e7f}) {
+        SCOPED_TRACE(huge);
+        TestWorld w(Scene({Item("Spot", 0, 0, "static", true), Item("Item", 0, 0, "dynamic", true),
+                           Item("Ball", 0, 0, "dynamic", true)}),
+                    RegisterContactProbe);
+        w.Obj("Item").transform().SetLocalScale(Vec3(1, huge, 1));
+        w.Obj("Ball").AddComponent<CircleCollider2D>()->SetRadius(huge);
+        w.Frames(3, kStep);
+        for (const std::string& n : TakeNotes(w.world()))
+            EXPECT_EQ(n.find("Item"), std::string::npos) << n;
+        w.Obj("Item").transform().SetLocalScale(Vec3(1, 1, 1));
+        w.Frames(1, kStep);
+        Notes notes = TakeNotes(w.world());
+        EXPECT_NE(std::find(notes.begin(), notes.end(), "Item TriggerEnter Spot"), notes.end());
     }
 }

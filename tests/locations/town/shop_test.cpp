@@ -48,9 +48,10 @@ const char* kShop =
     "cartPoint": ["Canvas/Ride/Up", "Canvas/Ride/Down"], "cart": "Canvas/Ride/Cart", "toolPrefabs": "Tool",
     "juiceParticles": ["Canvas/Orange/Stream", "Canvas/Grape/Stream"]})";
 
-std::string Glass(const std::string& name, float x) {
-    return R"({"name": ")" + name + R"(", "layer": 9, "position": [)" + std::to_string(x) +
-           R"(, -300], "components": [{"type": "Image"}, {"type": "Body2D", "gravityScale": 0},
+std::string Glass(const std::string& name, float x, float y = -300) {
+    return R"({"name": ")" + name + R"(", "layer": 9, "position": [)" + std::to_string(x) + "," +
+           std::to_string(y) +
+           R"(], "components": [{"type": "Image"}, {"type": "Body2D", "gravityScale": 0},
            {"type": "BoxCollider2D", "size": [120, 120], "isTrigger": true}, {"type": "GroundDetect"},
            {"type": "JuiceHandler", "glassJuiceLayers": ["JuiceLayerOrange", "JuiceLayerGrape"]}],
            "children": [{"name": "Juice", "components": [{"type": "Image", "enabled": false, "imageType": "Filled",
@@ -267,6 +268,29 @@ TEST(JuiceGlass, FillsWhileHeldUnderADrumAndKeepsWhatItHasWhenPulledAway) {
     f.w.Frames(3);
     EXPECT_FALSE(f.Ground("Canvas/Items/JuiceGlass2").juiceWorkingStart);
     EXPECT_FALSE(f.Juice("JuiceGlass2").enabled());
+}
+
+// A glass standing under a drum fills when the drum is tapped, once, to the brim; one standing
+// elsewhere stays empty.
+TEST(JuiceGlass, AGlassStandingUnderARunningTapFillsWithItsJuice) {
+    ShopFixture f(Glass("JuiceGlass1", 0, 200) + "," + Glass("JuiceGlass2", -400, 200));
+    f.shop().JuiceDrumClicked(0);  // the drum's barrel tapped
+    f.w.Frames(2);
+    EXPECT_TRUE(f.Ground("Canvas/Items/JuiceGlass1").juiceWorkingStart);
+    f.w.Seconds(2.5f);
+    EXPECT_EQ(f.Juice("JuiceGlass1").sprite.name, "JuiceLayerOrange");
+    EXPECT_FLOAT_EQ(f.Juice("JuiceGlass1").fillAmount, 1.0f);
+    EXPECT_FALSE(f.Juice("JuiceGlass2").enabled());
+    f.w.Seconds(0.5f);
+    EXPECT_FALSE(f.Pouring("Orange")) << "full: the pouring ends";
+    const int pours = f.Requests("PlaySingleShot", "DrinkPouring");
+    f.w.Seconds(3.0f);
+    EXPECT_EQ(f.Requests("PlaySingleShot", "DrinkPouring"), pours);
+    // Tapped again, the full glass takes no more.
+    f.shop().JuiceDrumClicked(0);
+    f.w.Seconds(2.5f);
+    EXPECT_FALSE(f.Pouring("Orange"));
+    EXPECT_EQ(f.w.Errors(), 0);
 }
 
 std::string Hammer() {

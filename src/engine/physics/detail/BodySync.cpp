@@ -14,6 +14,10 @@ namespace clover::detail {
 
 namespace {
 
+// World units past which no shape is made: a scene spans about twenty, and Box2D's sums overflow
+// long before a float does.
+constexpr float kFarthest = 1e6f;
+
 // t's units -> stop's units: the product of the local matrices from t up to, not including, stop.
 Affine2 RelativeMatrix(const Transform* t, const Transform* stop) {
     Affine2 m;
@@ -416,7 +420,10 @@ void BodySync::BuildFixture(uint32_t sh) {
             pts[i].Set(p.x, p.y);
         }
         // Box2D would silently put a 2 × 2 box in place of a degenerate one: a box scaled (or
-        // sized) down to nothing has no fixture and touches nothing.
+        // sized) down to nothing has no fixture and touches nothing. Nor has one scaled past any
+        // scene: Box2D aborts on a shape whose area overflows.
+        for (const b2Vec2& p : pts)
+            if (!(std::fabs(p.x) < kFarthest && std::fabs(p.y) < kFarthest)) return;
         b2Vec2 e1 = pts[1] - pts[0], e2 = pts[3] - pts[0];
         float l1 = e1.Length(), l2 = e2.Length();
         if (l1 < b2_linearSlop || l2 < b2_linearSlop ||
@@ -428,7 +435,9 @@ void BodySync::BuildFixture(uint32_t sh) {
         Vec2 c = m.Apply(shape.offset);
         float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
         float radius = std::fabs(shape.radius) * std::max(sx, sy);
-        if (radius < 0.5f * b2_linearSlop) return;
+        if (radius < 0.5f * b2_linearSlop || !(radius < kFarthest) ||
+            !(std::fabs(c.x) < kFarthest && std::fabs(c.y) < kFarthest))
+            return;
         circle.m_p.Set(c.x, c.y);
         circle.m_radius = radius;
         def.shape = &circle;
