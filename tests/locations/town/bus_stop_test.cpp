@@ -221,6 +221,18 @@ TEST(BusStop, EachColourCanBeCalledInTurnAndTheStandingBusMakesWay) {
         s.w.Seconds(2.5f);
         EXPECT_TRUE(s.AtTheStop(colour));
     }
+    // Back to the colour that has just driven off, before it has gone: the bus there stays.
+    s.Choose("Yellow");
+    s.Tap("Canvas/CallBusBtn");
+    s.Tap("Canvas/Buses/YellowBus/Door");  // pulled up at once
+    ASSERT_TRUE(s.AtTheStop("Yellow"));
+    s.Choose("Red");
+    s.Tap("Canvas/CallBusBtn");
+    s.w.Seconds(1.0f);
+    EXPECT_TRUE(s.AtTheStop("Yellow")) << "the red bus was still leaving";
+    s.Tap("Canvas/CallBusBtn");
+    s.w.Seconds(3.5f);
+    ASSERT_TRUE(s.AtTheStop("Red"));
     // The same colour again: a toot and a hop, and it stays.
     const int toots = s.Requests("BusArrival");
     s.Tap("Canvas/CallBusBtn");
