@@ -62,8 +62,12 @@ PlaceSavePolicy PlaceKeeping::Policy(World& world) {
         loose.area = {{lower.x, lower.y}, {upper.x, std::numeric_limits<float>::max()}};
         return loose;
     };
-    p.inMotion = [&world](const GameObject& o) {
-        const DragAndDropBrimlo* dnd = world.FindObjectOfType<DragAndDropBrimlo>();
+    // Asked of every object of the place at each collect: the controller is looked for once, and
+    // again only when the one found is gone or switched off.
+    p.inMotion = [&world, found = Ref<DragAndDropBrimlo>()](const GameObject& o) mutable {
+        if (!found || !found->gameObject().activeInHierarchy())
+            found = world.FindObjectOfType<DragAndDropBrimlo>();
+        const DragAndDropBrimlo* dnd = found.Get();
         // An item carried by a moving character moves with it.
         for (const Transform* t = &o.transform(); t; t = t->parent()) {
             const GameObject& g = t->gameObject();

@@ -41,6 +41,30 @@ ANCHORS = {"top-left": (0, 1), "top": (0.5, 1), "top-right": (1, 1), "left": (0,
            "right": (1, 0.5), "bottom-left": (0, 0), "bottom": (0.5, 0), "bottom-right": (1, 0)}
 
 
+def places():
+    """The places table, assets/places.json: one row a scene in build order (a row's position is its
+    build index); the places a child rides to from the bus stop carry the picture of their button
+    there and its position on the board. The project's build list must list the same scenes in the
+    same order."""
+    with open(os.path.join(ROOT, "assets", "places.json"), encoding="utf-8") as f:
+        rows = json.load(f)["places"]
+    with open(os.path.join(ROOT, "assets", "project.json"), encoding="utf-8") as f:
+        build_list = json.load(f)["buildList"]
+    scenes = [r["scene"] for r in rows]
+    if scenes != build_list:
+        raise SystemExit("assets/places.json lists %s but assets/project.json's build list is %s"
+                         % (scenes, build_list))
+    return rows
+
+
+def build_index(scene):
+    """The build index of `scene`, from the places table."""
+    for i, row in enumerate(places()):
+        if row["scene"] == scene:
+            return i
+    raise SystemExit('no place "%s" in assets/places.json' % scene)
+
+
 def size(name):
     """The native size of sprite `name` (its SVG root's width and height)."""
     with open(os.path.join(SPR, name + ".svg")) as f:

@@ -39,6 +39,7 @@
 // values. Collect keeps to the same rules, so the game never writes what it would refuse: an entry
 // that breaks one is written as it was last collected, or not at all.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -104,6 +105,10 @@ class PlaceSave {
     // What differs from the scene data now. `previous` (a document from an earlier Collect or
     // Apply, or null) gives the entries of objects that are moving right now.
     [[nodiscard]] Json Collect(World& world, const Json& previous) const;
+    // A hash of everything Collect reads, taken without building its document: while it and
+    // `previous` stay the same, so does what Collect would write. (A thing in motion counts only
+    // as moving: its entry is the one in `previous`.)
+    [[nodiscard]] uint64_t Fingerprint(World& world, const Json& previous) const;
     [[nodiscard]] ApplyReport Apply(World& world, const Json& document) const;
 
     size_t objectCount() const { return entries_.size(); }
@@ -128,6 +133,7 @@ class PlaceSave {
     struct Fault;
 
     Json Capture(World& world, const GameObject& o) const;
+    void Print(uint64_t& h, const GameObject& o, bool place, const DumpContext& ctx) const;
     Json CaptureMade(World& world, const GameObject& o) const;
     void LearnScene(World& world);
 
