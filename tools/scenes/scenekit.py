@@ -163,6 +163,27 @@ def canvas(children):
             "children": children}
 
 
+def play_scene(name, manager, components, canvas_children, background="#9fd9f5", items_at=CONTENT,
+               scroll=True, not_in_ground=()):
+    """The skeleton every play scene shares: the camera, the sound service, the manager object
+    `manager` with the drag-and-drop controller (the free items are `items_at`/Items; it scrolls
+    the scroll view unless `scroll` is False) and the ground limits (`items_at`/UpperRight and
+    LowerLeft, with the no-ground zones `not_in_ground`) followed by the place's own `components`,
+    and the canvas holding `canvas_children`. Returns the scene; add the travel buttons to it."""
+    drag = {"type": "DragAndDropBrimlo", "ItemParent": f"{items_at}/Items"}
+    if scroll:
+        drag["CurrentScroll"] = "Canvas/Scroll View"
+    ground = {"type": "GroundLimits", "upperRight": f"{items_at}/UpperRight", "lowerLeft": f"{items_at}/LowerLeft"}
+    if not_in_ground:
+        ground["notInGround"] = list(not_in_ground)
+    return {"name": name, "objects": [
+        camera(background),
+        {"name": "AudioManager", "prefab": "SoundService"},
+        {"name": manager, "components": [drag, ground] + list(components)},
+        canvas(list(canvas_children)),
+    ]}
+
+
 def write_prefab(file_name, obj):
     """Writes assets/prefabs/<file_name>.json, a template holding the one object `obj`."""
     path = os.path.join(ROOT, "assets", "prefabs", file_name + ".json")
