@@ -115,13 +115,39 @@ TEST(ScreenShapes, TheSplashMenuAndLoadingScreenFillTheScreenAndKeepTheirFarmWho
 // What a place shows as it opens, at every shape: no control (a button or a tappable picture) is
 // cut by the screen's edge (a scrolling place shows some wholly and the rest wholly off), and none
 // lies under the travel buttons. One row per scene of the build list; a row names the controls it
-// lets off, each for its reason.
+// lets off, each for its reason, and may name the items and stations a child needs to start
+// playing: those lie wholly on the screen at every shape, clear of the travel buttons, and the
+// tappable pictures that may be in sight or not lie wholly in or wholly off.
 struct OpeningView {
     std::string scene;
     friend void PrintTo(const OpeningView& v, std::ostream* os) { *os << v.scene; }
     // Names of controls that may be cut by the edge or pass under the travel buttons.
-    std::vector<std::string> drifting;
+    std::vector<std::string> drifting = {};
+    // Paths of the items and stations in sight from the start (every object of that path counts),
+    // measured by every picture they draw.
+    std::vector<std::string> starting = {};
+    // Paths of tappable pictures whose collider holder draws no picture of its own.
+    std::vector<std::string> wholeOrAway = {};
 };
+
+namespace {
+
+// The rectangle of each picture drawn by `o` and what it holds.
+void Drawn(World& w, GameObject& o, std::vector<std::pair<std::string, UiRect>>& out) {
+    Walk(o.transform(), [&](GameObject& g) {
+        const Image* image = g.GetComponent<Image>();
+        if (!g.activeInHierarchy() || !image || !image->isActiveAndEnabled()) return;
+        const std::array<Vec2, 4> c = image->WorldCorners();
+        UiRect r{c[0], c[0]};
+        for (Vec2 p : c) {
+            r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
+            r.max = {std::max(r.max.x, p.x), std::max(r.max.y, p.y)};
+        }
+        out.push_back({w.PathOf(&g), r});
+    });
+}
+
+}  // namespace
 
 class ScreenShapesOpening : public ::testing::TestWithParam<OpeningView> {};
 
@@ -171,6 +197,31 @@ TEST_P(ScreenShapesOpening, ControlsLieWholeOnScreenAndClearOfTheTravelButtons) 
             return false;
         };
         const std::string at = fmt::format(" at {}x{}", shape.x, shape.y);
+        auto inside = [&](const UiRect& r) {
+            return r.min.x >= screen.min.x - slack && r.max.x <= screen.max.x + slack &&
+                   r.min.y >= screen.min.y - slack && r.max.y <= screen.max.y + slack;
+        };
+        auto drawnAt = [&](const std::string& path) {
+            std::vector<std::pair<std::string, UiRect>> out;
+            for (Transform* root : w->roots())
+                Walk(*root, [&](GameObject& o) {
+                    if (o.activeInHierarchy() && w->PathOf(&o) == path)
+                        Drawn(*w.operator->(), o, out);
+                });
+            EXPECT_FALSE(out.empty()) << row.scene << " draws nothing at " << path;
+            return out;
+        };
+        for (const std::string& path : row.starting)
+            for (const auto& [p, r] : drawnAt(path)) {
+                EXPECT_TRUE(inside(r)) << row.scene << " " << p << " is not wholly in sight" << at;
+                for (const Control& t : travel)
+                    EXPECT_FALSE(overlaps(r, t.rect))
+                        << row.scene << " " << p << " lies under " << t.path << at;
+            }
+        for (const std::string& path : row.wholeOrAway)
+            for (const auto& [p, r] : drawnAt(path))
+                EXPECT_TRUE(inside(r) || !overlaps(r, screen))
+                    << row.scene << " " << p << " is cut by the screen's edge" << at;
         for (const Control& c : controls) {
             if (letOff(c.path)) continue;
             const bool inside =
@@ -185,6 +236,23 @@ TEST_P(ScreenShapesOpening, ControlsLieWholeOnScreenAndClearOfTheTravelButtons) 
     }
 }
 
+std::vector<std::string> BarnStarting() {
+    std::vector<std::string> out;
+    for (const char* name : {"Bin", "Mouse", "Cow", "ShowerWheel", "MilkPress", "PressButton",
+                             "Items/Bucket", "Items/EmptyBottleForMilk", "Items/Apple"})
+        out.push_back(std::string("Canvas/Scroll View/Content/") + name);
+    return out;
+}
+
+std::vector<std::string> HoneyShedStarting() {
+    std::vector<std::string> out;
+    for (const char* name :
+         {"Sun", "HoneyBar", "Hive", "Tap", "JarStand", "JarHolder", "JarShelf", "Garden", "Pond",
+          "Crab", "Scale", "WeighingMachine", "WeighButton", "Items"})
+        out.push_back(std::string("Canvas/") + name);
+    return out;
+}
+
 const std::vector<OpeningView>& OpeningViews() {
     // The bus stop's cars drive to and fro across the whole screen from the start, so its edges
     // cut them as they come and go; a tap on the part in sight still honks.
@@ -196,8 +264,8 @@ const std::vector<OpeningView>& OpeningViews() {
         {"loading", {}},
         {"busstop", {"Canvas/Cars/"}},
         {"farmyard", {}},
-        {"barn", {}},
-        {"honeyshed", {}},
+        {"barn", {}, BarnStarting(), {"Canvas/Scroll View/Content/Sheep"}},
+        {"honeyshed", {}, HoneyShedStarting()},
         {"house", {}},
         {"shop", {}},
     };

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from barn_prefabs import write_all as write_prefabs  # noqa: E402
-from scenekit import CONTENT, camera, canvas, deco, image, item, scroll_view, size, stretched, write_scene  # noqa: E402
+from scenekit import CONTENT, camera, canvas, deco, image, item, play_scene, scroll_view, size, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -19,6 +19,11 @@ WIDTH = 5760          # three rooms of one screen each
 STABLE, COOP, WORKSHOP = -1920, 0, 1920
 FLOOR = -240          # where the straw starts (the wall's foot)
 BAND = (-470, -290)   # the ground band loose items rest in
+
+
+# What a child needs to start playing lies within the stable's first 1440 units (the width of a 4:3
+# screen), wholly in sight at every shape. Between there and the coop's x -320 the screen's right
+# edge falls somewhere from 4:3 to 21:9, so nothing the child taps stands there: only scenery.
 
 
 def left_aligned(view):
@@ -83,38 +88,40 @@ def body_part(name, sprite, centre, body_sprite, enabled=True, **kw):
 
 # ---------------------------------------------------------------- the stable
 stable = []
-stable.append(deco("Bin", "Bin", at(STABLE, -780, -330)))
+stable.append(deco("Bin", "Bin", at(STABLE, -860, -330)))
 bin_o = stable[-1]
 bin_o.update({"tag": "PickingSpot", "children": [{"name": "Opening", "position": [0, 60]}]})
 bin_o["components"] += [{"type": "BoxCollider2D", "size": [190, 230], "isTrigger": True}, {"type": "BinColliderHandler"}]
-stable.append(deco("MouseHole", "MouseHole", at(STABLE, -600, FLOOR + 60)))
-stable.append({"name": "Mouse", "position": at(STABLE, -600, FLOOR + 40), "size": size("Mouse"), "components": [
+stable.append(deco("MouseHole", "MouseHole", at(STABLE, -680, FLOOR + 60)))
+stable.append({"name": "Mouse", "position": at(STABLE, -680, FLOOR + 40), "size": size("Mouse"), "components": [
     image("Mouse"), {"type": "Button", "onClick": [{"target": BARN, "operation": "MouseBtnClicked"}]}]})
 # The cow, with the mud the shower washes off; the milking spot under her udder reaches the floor,
 # so a bucket set down there goes on filling.
-cow_pos = at(STABLE, -300, -150)
+cow_pos = at(STABLE, -380, -150)
 stable.append(animal("Cow", cow_pos, "Cow", "Cow", (430, 250), [
     body_part("Mud", "CowMud", (250, 170), "Cow", color=[1, 1, 1, 1]),
     body_part("EyesClosed", "CowEyesClosed", (475, 92), "Cow", enabled=False)], collider_offset=(0, 40)))
-stable.append(trigger_spot("MilkPoint", at(STABLE, -315, -370), 260, 300, [{"type": "CowCollision"}]))
+stable.append(trigger_spot("MilkPoint", at(STABLE, -395, -370), 260, 300, [{"type": "CowCollision"}]))
 # The shower over the cow and its wheel on the wall (tap it: on, tap again: off).
-stable.append(deco("Shower", "ShowerHead", at(STABLE, -230, 330)))
-stable.append(particles("ShowerWater", at(STABLE, -240, 215), rateOverTime=45, startLifetime=0.9, startSpeed=380,
+stable.append(deco("Shower", "ShowerHead", at(STABLE, -310, 330)))
+stable.append(particles("ShowerWater", at(STABLE, -320, 215), rateOverTime=45, startLifetime=0.9, startSpeed=380,
                         speedRandomness=0.3, direction=-90, spreadAngle=34, shapeRadius=40, gravity=[0, -900],
                         startSize=30, endSize=22, startColor=[1, 1, 1, 0.95], endColor=[1, 1, 1, 0.2],
                         sprite="WaterDrop"))
-stable.append(control("ShowerWheel", "ShowerWheel", at(STABLE, -780, 140), "ShowerBtnClicked", wobble=False))
-# The milk press: pour at its funnel, the bottle stands on its plate under the spout.
-press = at(STABLE, 380, -30)
+stable.append(control("ShowerWheel", "ShowerWheel", at(STABLE, -820, 140), "ShowerBtnClicked", wobble=False))
+# The milk press stands on the straw: pour at its funnel, the bottle stands on its plate under the
+# spout. Its funnel stays low, so the bucket held over it keeps clear of the travel buttons above.
+press = at(STABLE, 240, -150)
 stable.append(deco("MilkPress", "MilkPress", press))
-stable.append(trigger_spot("MilkPouringPoint", [press[0], 250], 240, 200, [{"type": "CowCollision"}]))
-stable.append(trigger_spot("BottlePoint", [press[0], -180], 160, 200, [{"type": "CowCollision"}]))
-stable.append(particles("PressMilk", [press[0], -85], rateOverTime=30, startLifetime=0.5, startSpeed=120,
+stable.append(trigger_spot("MilkPouringPoint", [press[0], press[1] + 280], 240, 200, [{"type": "CowCollision"}]))
+stable.append(trigger_spot("BottlePoint", [press[0], press[1] - 150], 160, 200, [{"type": "CowCollision"}]))
+stable.append(particles("PressMilk", [press[0], press[1] - 55], rateOverTime=30, startLifetime=0.5, startSpeed=120,
                         direction=-90, spreadAngle=8, gravity=[0, -600], startSize=20, endSize=16,
                         startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 0.6], sprite="MilkDrop"))
-# Its button is on the cow's side: the right edge of a screen between 4:3 and 16:9 falls just right
-# of the press, where a button would be cut at some shape.
-stable.append(control("PressButton", "PressButton", [press[0] - 240, 0], "PackMilkBottle"))
+# Its button is on the cow's side, between her head and the press.
+stable.append(control("PressButton", "PressButton", [press[0] - 260, -60], "PackMilkBottle"))
+# Scenery where the screen's right edge falls at one shape or another.
+stable.append(deco("Trough", "Trough", at(STABLE, 720, -330)))
 
 
 def bucket(pos):
@@ -138,21 +145,23 @@ def bottle(pos):
 
 # ---------------------------------------------------------------- the coop
 coop = []
-sheep_pos = at(COOP, -560, -160)
+sheep_pos = at(COOP, -90, -160)
 coop.append(animal("Sheep", sheep_pos, "Sheep", "Sheep", (400, 260), [
     body_part("Wool", "SheepWool", (208, 160), "Sheep"),
     body_part("Tuft", "SheepTuft", (372, 62), "Sheep"),
     body_part("EyesClosed", "SheepEyesClosed", (379, 118), "Sheep", enabled=False)]))
-coop.append(trigger_spot("TrimmerCollider", at(COOP, -560, -290), 420, 360, [{"type": "CowCollision"}]))
-coop.append(particles("Clippings", at(COOP, -560, -140), rateOverTime=24, startLifetime=0.8, startSpeed=160,
+coop.append(trigger_spot("TrimmerCollider", at(COOP, -90, -290), 420, 360, [{"type": "CowCollision"}]))
+coop.append(particles("Clippings", at(COOP, -90, -140), rateOverTime=24, startLifetime=0.8, startSpeed=160,
                       speedRandomness=0.5, direction=90, spreadAngle=140, gravity=[0, -500], startSize=34, endSize=20,
                       startColor=[1, 1, 1, 1], endColor=[1, 1, 1, 0], rotationSpeed=90, sprite="Wool",
                       simulationSpace="world"))
-HENS = [-140, 120, 380]
+HENS = [240, 480, 720]
 for i, x in enumerate(HENS):
     nest = {"name": f"Nest{i + 1}", "position": at(COOP, x, -330), "components": [
         {"type": "Animation", "clips": ["BarnHenIdle"], "clip": "BarnHenIdle"}], "children": [
         deco("NestBack", "Nest", [0, 0]),
+        # At the nest's lip behind her tail, drawn under her: it peeks out while she sits on it.
+        {"name": "EggPos", "position": [-70, 0]},
         {"name": "Hen", "tag": "PickingSpot", "position": [0, 100], "size": size("HenStand"), "pivot": [0.5, 0.5],
          "components": [image("HenSit", raycastTarget=False),
                         {"type": "BoxCollider2D", "size": [190, 150], "offset": [0, 10], "isTrigger": True},
@@ -160,12 +169,13 @@ for i, x in enumerate(HENS):
                         {"type": "HenEggsController", "sit": "HenSit", "stand": "HenStand",
                          "myEggPos": f"{C}/Nest{i + 1}/EggPos", "eggPrefab": "BarnEgg",
                          # One after another: nobody waits long for the first egg.
-                         "timeForNewEgg": 12 + 5 * i}]},
-        # In front of her, at the nest's lip: it peeks out while she sits on it.
-        {"name": "EggPos", "position": [60, 0]}]}
+                         "timeForNewEgg": 12 + 5 * i}]}]}
     coop.append(nest)
-crate = at(COOP, 700, -330)
+# The egg crate stands on a shelf on the wall above the nests.
+crate = at(COOP, 480, 60)
+coop.append(deco("CrateShelf", "WallShelf", [crate[0], crate[1] - 90]))
 coop.append(deco("EggCrate", "EggCrate", crate))
+coop.append(deco("HayBales", "HayBales", at(COOP, -640, -300)))
 for i, dx in enumerate([-130, 0, 130]):
     coop.append(trigger_spot(f"EggHolder{i + 1}", [crate[0] + dx, crate[1] + 60], 130, 150,
                              [{"type": "EggCollisionHandling"}]))
@@ -173,9 +183,10 @@ for i, dx in enumerate([-130, 0, 130]):
 # ---------------------------------------------------------------- the workshop
 shop = []
 hatcher = at(WORKSHOP, -720, -140)
-shop.append(deco("EggTray", "EggTray", [hatcher[0] - 120, hatcher[1] + 210]))
-shop.append(trigger_spot("EggBtn", [hatcher[0] - 120, hatcher[1] + 250], 170, 160, [{"type": "CowCollision"}]))
+# The tray stands on the hatcher's roof: eggs put there go in when the button is pressed.
 shop.append(deco("Hatcher", "Hatcher", hatcher))
+shop.append(deco("EggTray", "EggTray", [hatcher[0] - 30, hatcher[1] + 193]))
+shop.append(trigger_spot("EggBtn", [hatcher[0] - 30, hatcher[1] + 250], 170, 160, [{"type": "CowCollision"}]))
 shop.append({"name": "Hatching", "active": False, "position": [hatcher[0], hatcher[1] + 5], "size": size("WarmGlow"),
              "components": [image("WarmGlow", raycastTarget=False)],
              "children": [particles("Sparkles", [0, 0], playOnAwake=True, rateOverTime=10, startLifetime=1.0,
@@ -183,7 +194,7 @@ shop.append({"name": "Hatching", "active": False, "position": [hatcher[0], hatch
                                     sprite="Star")]})
 # The egg travels from -160 to 160 of its local x: scaled so that it stays inside the window.
 shop.append({"name": "Mask", "position": [hatcher[0], hatcher[1] + 5], "scale": [0.75, 0.75, 1]})
-shop.append(control("HatchButton", "HatchButton", [hatcher[0] + 130, hatcher[1] + 250], "StartEggFetching"))
+shop.append(control("HatchButton", "HatchButton", [hatcher[0] + 165, hatcher[1] + 250], "StartEggFetching"))
 shop.append({"name": "ChickPos", "position": [hatcher[0] + 60, -420]})
 shop.append(particles("Hatched", [hatcher[0] + 60, -380], playOnAwake=True, looping=False, duration=0.3,
                       rateOverTime=0, burstCount=14, startLifetime=0.9, startSpeed=260, speedRandomness=0.5,
@@ -203,18 +214,24 @@ shop.append({"name": "ConvarBelt", "tag": "PickingSpot", "position": belt, "comp
     # Off until the gate is fully open.
     {"type": "BoxCollider2D", "size": [1200, 170], "offset": [0, 50], "isTrigger": True, "enabled": False}],
     "children": stripes})
+# The gate is drawn at half size (its travel too): shut, its foot covers the belt; open, it is
+# wholly inside its housing, which stays below the screen's top edge.
 gate_x = belt[0] - 200
 gw, gh = size("ShutterGate")
-shop.append({"name": "ShutterGateFrame", "position": [gate_x, belt[1] - 20 + gh / 2 - 60], "children": [
-    {"name": "ShutterGate", "position": [0, -11], "size": [gw, gh], "components": [image("ShutterGate", raycastTarget=False)]}]})
-shop.append(deco("GateHousing", "GateHousing", [gate_x, belt[1] - 20 + gh - 60 + 100]))
+GATE_SCALE = 0.5
+gate_y = belt[1] - 20 - 51 + GATE_SCALE * (11 + gh / 2)  # shut, its foot 51 below the belt frame
+shop.append({"name": "ShutterGateFrame", "position": [gate_x, gate_y], "scale": [GATE_SCALE, GATE_SCALE, 1],
+             "children": [{"name": "ShutterGate", "position": [0, -11], "size": [gw, gh],
+                           "components": [image("ShutterGate", raycastTarget=False)]}]})
+shop.append(deco("GateHousing", "GateHousing", [gate_x, gate_y + GATE_SCALE * 428 + 5]))
 machine = at(WORKSHOP, 680, 50)
 shop.append({"name": "PackingMachine", "position": machine, "size": size("PackingMachine"),
              "components": [image("PackingMachine", raycastTarget=False)], "children": [
     trigger_spot("PackingSpot", [0, -380], 220, 190, [{"type": "ShelfColliderController"}],
                  [deco("Box", "PackingBox", [0, -10])]),
-    particles("Steam", [60, 220], rateOverTime=8, startLifetime=1.2, startSpeed=80, direction=90, spreadAngle=30,
-              startSize=40, endSize=90, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0], sprite="Smoke"),
+    # From the machine's left shoulder, and short-lived, so that it never drifts into the bus button.
+    particles("Steam", [-120, 200], rateOverTime=8, startLifetime=0.9, startSpeed=60, direction=90, spreadAngle=20,
+              startSize=36, endSize=70, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0], sprite="Smoke"),
     particles("Stars", [0, 40], rateOverTime=12, startLifetime=0.7, startSpeed=160, spreadAngle=360, startSize=30,
               endSize=6, rotationSpeed=200, sprite="Star")]})
 # The controls in a row under the belt: the gate up and down, the belt's switch.
@@ -225,14 +242,16 @@ shop.append(control("GateDownButton", "GateDownButton", at(WORKSHOP, -160, -125)
 shop.append(control("BeltButton", "BeltButton", at(WORKSHOP, -20, -125), "ConveyerController"))
 
 # ---------------------------------------------------------------- the free items
-free = [bucket(at(STABLE, 40, -420)), bottle(at(STABLE, 640, -430)), bottle(at(STABLE, 780, -400)),
-        item("Trimmer", "Trimmer", at(COOP, -200, -430)),
-        item("Apple", "Apple", at(STABLE, -120, -440)), item("Carrot", "Carrot", at(COOP, 40, -440)),
+free = [bucket(at(STABLE, -20, -420)), bottle(at(STABLE, 120, -440)), bottle(at(STABLE, 400, -420)),
+        item("Trimmer", "Trimmer", at(COOP, -190, -430), shadow_lift=18),
+        item("Apple", "Apple", at(STABLE, -250, -440)), item("Carrot", "Carrot", at(COOP, 90, -440), shadow_lift=26),
         item("Ball", "Ball", at(WORKSHOP, 300, -430)), item("TeddyBear", "TeddyBear", at(WORKSHOP, 520, -390))]
 items = {"name": "Items", "size": [WIDTH, 1080], "children": free}
 
-backgrounds = [deco(f"Wall{i + 1}", "BarnWallLeft" if i % 2 == 0 else "BarnWallRight", [room, 0])
-               for i, room in enumerate([STABLE, COOP, WORKSHOP])]
+# The workshop's wall has no window: its shutter gate would hide one.
+backgrounds = [deco(f"Wall{i + 1}", sprite, [room, 0])
+               for i, (room, sprite) in enumerate([(STABLE, "BarnWallLeft"), (COOP, "BarnWallRight"),
+                                                   (WORKSHOP, "BarnWallPlain")])]
 room = backgrounds + stable + coop + shop + [items,
     {"name": "LowerLeft", "position": [-WIDTH / 2 + 40, BAND[0]]},
     {"name": "UpperRight", "position": [WIDTH / 2 - 40, BAND[1]]}]
@@ -247,15 +266,8 @@ barn = {"type": "BarnIndoor",
         "eggPartice1": f"{C}/Hatching", "eggPartice2": f"{C}/Hatched", "chickPrefab": "BarnChick",
         "packingMachine": f"{C}/PackingMachine/PackingSpot"}
 
-scene = {"name": "barn", "objects": [
-    camera("#b07a4f"),
-    {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": BARN, "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
-        barn]},
-    canvas([stretched(left_aligned(scroll_view(WIDTH, room)), "Width")]),
-]}
+scene = play_scene("barn", BARN, [barn], [stretched(left_aligned(scroll_view(WIDTH, room)), "Width")],
+                   background="#b07a4f")
 add_shell_buttons(scene)
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import anchored, camera, canvas, deco, image, item, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import anchored, camera, canvas, deco, image, item, play_scene, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = "Canvas"
@@ -19,7 +19,7 @@ SPOUT = [TAP[0] + 37, TAP[1] - 57]
 HOLDER = [SPOUT[0], -222]
 SCALE = [150, -250]
 PLATE_Y = -100
-FLOWERS = [[360, -20], [490, 30], [610, -40], [700, 40]]
+FLOWERS = [[330, -20], [450, 30], [560, -40], [640, 40]]
 
 
 def local(p, origin):
@@ -82,9 +82,14 @@ bees = {"name": "Bees", "position": DOOR, "children": [
     {"name": f"Bee{i}", "active": False, "size": size("Bee"), "components": [image("Bee", raycastTarget=False)]}
     for i in range(len(FLOWERS))]}
 
+# ---- The shed the jar shelf hangs in, and the sun (kept in the top left corner, whole at every shape).
+shed = deco("Shed", "BeeShed", [140, 190])
+sun = anchored({"name": "Sun", "position": [-860, 350], "size": [160, 160],
+                "components": [image("Sun", raycastTarget=False)]}, "top-left")
+
 # ---- The jar shelf and the weighing machine.
 sw, sh = size("WallShelf")
-shelf = {"name": "JarShelf", "position": [150, 230], "size": [sw, sh], "components": [image("WallShelf", raycastTarget=False)],
+shelf = {"name": "JarShelf", "position": [150, 100], "size": [sw, sh], "components": [image("WallShelf", raycastTarget=False)],
          "children": [spot("ShelfColliderController", f"ShelfSpot{i + 1}", [x, 100], 130, 100,
                            [jar([0, 0], 0.6)] if i == 0 else [item("Honeycomb", "Honeycomb", [0, -15])] if i == 1 else [])
                       for i, x in enumerate([-150, 0, 150])]}
@@ -105,7 +110,7 @@ weigh_button = anchored({"name": "WeighButton", "position": [SCALE[0] + 230, -33
 
 # ---- The pond at the garden's foot and its crab, scuttling to and fro on the near shore; a tap
 # starts its scuttling song and another stops it.
-POND = [520, -120]
+POND = [495, -120]
 CRAB = [530, -170]
 pond = deco("Pond", "Pond", POND)
 cw, ch = size("Crab")
@@ -120,22 +125,17 @@ crab = {"name": "Crab", "position": CRAB, "components": [
 free = [jar([-560, -400]), item("Apple", "Apple", [530, -440]), item("Grapes", "Grapes", [645, -390])]
 items = {"name": "Items", "size": [1920, 1080], "children": free}
 
-scene = {"name": "honeyshed", "objects": [
-    camera(),
-    {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": SHED, "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
-        {"type": "HoneyShedController", "honeyFillbar": f"{C}/HoneyBar/Fill",
-         "bees": [f"{C}/Bees/Bee{i}" for i in range(len(FLOWERS))],
-         "referacnePos": [f"{C}/Garden/Flower{i}" for i in range(len(FLOWERS))],
-         "honeyParticles": f"{C}/HoneyStream", "honeyJar": f"{C}/JarHolder",
-         "flowerSprite": "BeeFlower", "fruiteSprite": "BeeFruit"}]},
-    canvas([stretched(deco("Background", "HoneyShedBg", [0, 0])),
-            garden, pond, crab, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
-            items, bees,
-            {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}]),
-]}
+scene = play_scene("honeyshed", SHED, [
+    {"type": "HoneyShedController", "honeyFillbar": f"{C}/HoneyBar/Fill",
+     "bees": [f"{C}/Bees/Bee{i}" for i in range(len(FLOWERS))],
+     "referacnePos": [f"{C}/Garden/Flower{i}" for i in range(len(FLOWERS))],
+     "honeyParticles": f"{C}/HoneyStream", "honeyJar": f"{C}/JarHolder",
+     "flowerSprite": "BeeFlower", "fruiteSprite": "BeeFruit"}], [
+    stretched(deco("Background", "HoneyShedBg", [0, 0])),
+    sun, shed, garden, pond, crab, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
+    items, bees,
+    {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}],
+    items_at=C, scroll=False)
 add_shell_buttons(scene, after="Background")
 write_scene("honeyshed", scene)
 print("ok", len(free), "free items")

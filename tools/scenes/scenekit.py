@@ -41,6 +41,30 @@ ANCHORS = {"top-left": (0, 1), "top": (0.5, 1), "top-right": (1, 1), "left": (0,
            "right": (1, 0.5), "bottom-left": (0, 0), "bottom": (0.5, 0), "bottom-right": (1, 0)}
 
 
+def places():
+    """The places table, assets/places.json: one row a scene in build order (a row's position is its
+    build index); the places a child rides to from the bus stop carry the picture of their button
+    there and its position on the board. The project's build list must list the same scenes in the
+    same order."""
+    with open(os.path.join(ROOT, "assets", "places.json"), encoding="utf-8") as f:
+        rows = json.load(f)["places"]
+    with open(os.path.join(ROOT, "assets", "project.json"), encoding="utf-8") as f:
+        build_list = json.load(f)["buildList"]
+    scenes = [r["scene"] for r in rows]
+    if scenes != build_list:
+        raise SystemExit("assets/places.json lists %s but assets/project.json's build list is %s"
+                         % (scenes, build_list))
+    return rows
+
+
+def build_index(scene):
+    """The build index of `scene`, from the places table."""
+    for i, row in enumerate(places()):
+        if row["scene"] == scene:
+            return i
+    raise SystemExit('no place "%s" in assets/places.json' % scene)
+
+
 def size(name):
     """The native size of sprite `name` (its SVG root's width and height)."""
     with open(os.path.join(SPR, name + ".svg")) as f:
@@ -72,11 +96,12 @@ def pick_size(w, h, collider_scale=0.85, scale=1.0):
 
 
 def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=None, scale=None, pivot_y=0.5,
-         components=(), children=(), shadow=True):
+         components=(), children=(), shadow=True, shadow_lift=0):
     """A free item: picture, kinematic-at-rest body, trigger collider, item body and shadow.
     `extra` updates the GroundDetect settings; `components` are appended after it. With
     `shadow=False` the item has no shadow child, so `children` come first (items whose first child
-    means something else, such as a bucket's milk)."""
+    means something else, such as a bucket's milk). `shadow_lift` raises the shadow to the foot of a
+    picture drawn above its own bottom edge (so the item does not seem to hover)."""
     w, h = size(sprite)
     shadow_w = max(100, w * 0.9)
     # With a pivot below the centre (hand items held by their grip) the picture's centre is above
@@ -90,7 +115,7 @@ def item(name, sprite, pos, fridge=False, collider_scale=0.85, extra=None, tag=N
     if extra:
         comps[3].update(extra)
     comps.extend(components)
-    shadows = [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4], "size": [shadow_w, 34],
+    shadows = [{"name": "Shadow", "tag": "Shadow", "position": [0, centre_y - h / 2 + 4 + shadow_lift], "size": [shadow_w, 34],
                 "components": [image("Shadow", raycastTarget=False, color=[1, 1, 1, 0.55])]}] if shadow else []
     o = {"name": name, "layer": 9, "position": pos, "size": [w, h], "components": comps,
          "children": shadows + list(children)}
@@ -136,6 +161,27 @@ CONTENT = "Canvas/Scroll View/Content"
 def canvas(children):
     return {"name": "Canvas", "scale": 0.01, "size": [1920, 1080], "components": [{"type": "Canvas"}],
             "children": children}
+
+
+def play_scene(name, manager, components, canvas_children, background="#9fd9f5", items_at=CONTENT,
+               scroll=True, not_in_ground=()):
+    """The skeleton every play scene shares: the camera, the sound service, the manager object
+    `manager` with the drag-and-drop controller (the free items are `items_at`/Items; it scrolls
+    the scroll view unless `scroll` is False) and the ground limits (`items_at`/UpperRight and
+    LowerLeft, with the no-ground zones `not_in_ground`) followed by the place's own `components`,
+    and the canvas holding `canvas_children`. Returns the scene; add the travel buttons to it."""
+    drag = {"type": "DragAndDropBrimlo", "ItemParent": f"{items_at}/Items"}
+    if scroll:
+        drag["CurrentScroll"] = "Canvas/Scroll View"
+    ground = {"type": "GroundLimits", "upperRight": f"{items_at}/UpperRight", "lowerLeft": f"{items_at}/LowerLeft"}
+    if not_in_ground:
+        ground["notInGround"] = list(not_in_ground)
+    return {"name": name, "objects": [
+        camera(background),
+        {"name": "AudioManager", "prefab": "SoundService"},
+        {"name": manager, "components": [drag, ground] + list(components)},
+        canvas(list(canvas_children)),
+    ]}
 
 
 def write_prefab(file_name, obj):
