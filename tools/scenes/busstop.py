@@ -7,14 +7,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import ROOT, anchored, size, write_scene  # noqa: E402
+from scenekit import ROOT, anchored, build_index, places, size, write_scene  # noqa: E402
 
-HOUSE_INDEX = 6
-FARM_YARD_INDEX = 3
-HONEY_SHED_INDEX = 5
-BARN_INDEX = 4
-SHOP_INDEX = 7
-MENU_INDEX = 0
+MENU_INDEX = build_index("menu")
 
 CONTROLLER = "BusStop"
 # Where a called bus stops: in front of the shelter, on the far lane.
@@ -95,16 +90,20 @@ def place_button(name, pos, index):
     return button(name, name, pos, CONTROLLER, "RideTo", index, scale=[0.72, 0.72, 1])
 
 
+def place_buttons():
+    # One for each place of the table with a picture, in the board's reading order (top row first,
+    # left to right).
+    rows = [(i, r) for i, r in enumerate(places()) if "picture" in r]
+    rows.sort(key=lambda ir: (-ir[1]["board"][1], ir[1]["board"][0]))
+    return [place_button(r["picture"], r["board"], i) for i, r in rows]
+
+
 def places_panel():
     # Over the standing bus: the five places to ride to, and a way to stay.
     return {"name": "Places", "position": [0, 0], "size": [1920, 1080], "components": [
         {"type": "Image", "color": [0.16, 0.11, 0.07, 0.45]}], "children": [
         picture("Board", "PanelBg", [0, 40], scale=[1.3, 0.95, 1]),
-        place_button("PlaceHouse", [-440, 150], HOUSE_INDEX),
-        place_button("PlaceFarmYard", [0, 150], FARM_YARD_INDEX),
-        place_button("PlaceBarn", [440, 150], BARN_INDEX),
-        place_button("PlaceHoneyShed", [-220, -160], HONEY_SHED_INDEX),
-        place_button("PlaceShop", [220, -160], SHOP_INDEX),
+        *place_buttons(),
         button("CloseBtn", "CloseButton", [560, 330], CONTROLLER, "ClosePlaces", wobble=False)]}
 
 

@@ -141,14 +141,15 @@ TEST(BusStop, TheDoorOfAStandingBusShowsThePlacesAndTheRideEndsInTheChosenPlace)
     GameObject& places = s.w.Obj("Canvas/Places");
     s.stop().CallBus();
     s.w.Seconds(1.0f);
-    s.ride().RideTo(3);
+    const int farmYard = s.w->project().BuildIndexOf("farmyard");
+    s.ride().RideTo(farmYard);
     EXPECT_FALSE(s.ride().riding()) << "not while it drives in";
     s.w.Seconds(2.6f);
     s.ride().DoorClicked();
     EXPECT_TRUE(places.activeSelf());
-    s.ride().RideTo(1);  // never the loading screen itself
+    s.ride().RideTo(s.w->project().BuildIndexOf("loading"));  // never the loading screen itself
     EXPECT_FALSE(s.ride().riding());
-    s.ride().RideTo(3);
+    s.ride().RideTo(farmYard);
     EXPECT_FALSE(places.activeSelf());
     EXPECT_TRUE(s.ride().riding());
     s.ride().DoorClicked();
