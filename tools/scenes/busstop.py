@@ -7,14 +7,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import ROOT, anchored, size, write_scene  # noqa: E402
+from scenekit import ROOT, anchored, build_index, places, size, write_scene  # noqa: E402
 
-HOUSE_INDEX = 6
-FARM_YARD_INDEX = 3
-HONEY_SHED_INDEX = 5
-BARN_INDEX = 4
-SHOP_INDEX = 7
-MENU_INDEX = 0
+MENU_INDEX = build_index("menu")
 
 CONTROLLER = "BusStop"
 # Where a called bus stops: in front of the shelter, on the far lane.
@@ -95,6 +90,14 @@ def place_button(name, pos, index):
     return button(name, name, pos, CONTROLLER, "RideTo", index, scale=[0.62, 0.62, 1])
 
 
+def place_buttons():
+    # One for each place of the table with a picture, in the board's reading order (top row first,
+    # left to right).
+    rows = [(i, r) for i, r in enumerate(places()) if "picture" in r]
+    rows.sort(key=lambda ir: (-ir[1]["board"][1], ir[1]["board"][0]))
+    return [place_button(r["picture"], r["board"], i) for i, r in rows]
+
+
 def places_panel():
     # Over the standing bus: the five places to ride to, and a way to stay. The dim covers the whole
     # screen (taking the taps meant for what is under it); the board and its cards shrink evenly to
@@ -104,11 +107,7 @@ def places_panel():
                    "centre", safe=False, stretch="Both")
     board = anchored({"name": "Board", "position": [0, 0], "size": [1920, 1080], "children": [
         picture("Frame", "PanelBg", [0, 10], scale=[1.2, 1.0, 1]),
-        place_button("PlaceHouse", [-420, 160], HOUSE_INDEX),
-        place_button("PlaceFarmYard", [0, 160], FARM_YARD_INDEX),
-        place_button("PlaceBarn", [420, 160], BARN_INDEX),
-        place_button("PlaceHoneyShed", [-210, -150], HONEY_SHED_INDEX),
-        place_button("PlaceShop", [210, -150], SHOP_INDEX),
+        *place_buttons(),
         button("CloseBtn", "CloseButton", [600, 350], CONTROLLER, "ClosePlaces", wobble=False)]},
         "centre", safe=False, stretch="Fit")
     return {"name": "Places", "position": [0, 0], "size": [1920, 1080], "children": [dim, board]}

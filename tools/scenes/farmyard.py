@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, scroll_view, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, play_scene, scroll_view, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -320,19 +320,13 @@ yard.append({"name": "Items", "size": [WIDTH, 1080], "children": items})
 yard.append({"name": "LowerLeft", "position": [-WIDTH / 2 + 40, BAND[0]]})
 yard.append({"name": "UpperRight", "position": [WIDTH / 2 - 40, BAND[1]]})
 
-scene = {"name": "farmyard", "objects": [
-    camera(),
-    {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": YARD, "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
-        {"type": "FarmingView", "wellAnimation": f"{C}/Well", "logPrefabs": LOG_HALVES,
-         "waterCan": f"{C}/CanHook/WateringCan", "waterCanSpot": f"{C}/WaterPotSpot", "tapWater": f"{C}/TapWater",
-         "lightGlow": f"{C}/Lamp/Glow", "switchImage": f"{C}/LampSwitch/SwitchOff", "crowScearer": f"{C}/CrowScarer",
-         "grownflowers": SEEDS, "tracterParts": [f"{C}/Tractor/Plough", f"{C}/Tractor/Trailer", f"{C}/Tractor/Sprayer"],
-         "tapWaterStatus": False}]},
-    canvas([stretched(opening_view(scroll_view(WIDTH, yard, content_x=(WIDTH - 1920) / 2)), "Width")]),
-]}
+scene = play_scene("farmyard", YARD, [
+    {"type": "FarmingView", "wellAnimation": f"{C}/Well", "logPrefabs": LOG_HALVES,
+     "waterCan": f"{C}/CanHook/WateringCan", "waterCanSpot": f"{C}/WaterPotSpot", "tapWater": f"{C}/TapWater",
+     "lightGlow": f"{C}/Lamp/Glow", "switchImage": f"{C}/LampSwitch/SwitchOff", "crowScearer": f"{C}/CrowScarer",
+     "grownflowers": SEEDS, "tracterParts": [f"{C}/Tractor/Plough", f"{C}/Tractor/Trailer", f"{C}/Tractor/Sprayer"],
+     "tapWaterStatus": False}], [
+    stretched(opening_view(scroll_view(WIDTH, yard, content_x=(WIDTH - 1920) / 2)), "Width")])
 add_shell_buttons(scene)
 
 if __name__ == "__main__":

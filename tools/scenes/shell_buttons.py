@@ -1,5 +1,5 @@
-"""The two travel buttons every play scene carries: home (the main menu, build index 0) in the top
-right corner and the bus stop (build index 2) beside it, both away from the bottom edge where the
+"""The two travel buttons every play scene carries: home (the main menu) in the top right corner
+and the bus stop beside it, both away from the bottom edge where the
 child plays and anchored to the screen's top right corner below the banner, so they stay on every
 screen shape. Each goes through the loading screen.
 
@@ -13,10 +13,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import anchor_point, anchored  # noqa: E402
+from scenekit import anchor_point, anchored, build_index  # noqa: E402
 
-MENU_INDEX = 0
-BUS_STOP_INDEX = 2
+MENU_INDEX = build_index("menu")
+BUS_STOP_INDEX = build_index("busstop")
 BUTTON_SIZE = [160, 160]  # MenuButton.svg and BusStopButton.svg
 MARGIN = 24  # from the screen's edge and from the banner, canvas units
 GAP = 30     # between the two buttons
