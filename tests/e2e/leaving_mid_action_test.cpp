@@ -254,3 +254,16 @@ TEST(LeavingMidActionCases, ACanUnderTheRunningTapFillsOnAfterTheRideAndFromASav
     killed.Wait(1);
     EXPECT_GT(level(killed), start + 0.05f) << "the can fills on under the running tap";
 }
+
+// Settling belongs to leaving: the saver's collections while the child plays leave the live place
+// as it is (the piano plays its tune to the end, its button off meanwhile).
+TEST(LeavingMidActionCases, WhileTheChildPlaysTheSaverSettlesNothing) {
+    PlaceVisit v("house");
+    v.Tap(v.Path("Piano"));
+    v.Wait(2.5f);  // collected twice meanwhile
+    ASSERT_TRUE(v.world().GetService<WorldSaver>()->Flush());
+    GameObject* piano = v.world().Find(v.Path("Piano"));
+    EXPECT_FALSE(piano->GetComponent<MyButton>()->enabled()) << "still playing";
+    v.Wait(3);
+    EXPECT_TRUE(piano->GetComponent<MyButton>()->enabled()) << "the tune ended by itself";
+}

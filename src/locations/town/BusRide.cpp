@@ -114,7 +114,8 @@ bool BusRide::MakeWayFor(GameObject* chosen) {
     if (riding()) return false;
     GameObject* here = BusHere();
     if (!here) return !(chosen && chosen->activeInHierarchy());  // still leaving: not yet
-    if (here == chosen || here != standing_.Get()) {
+    // The chosen bus is still driving off: it cannot come back yet, so the one here stays.
+    if (here == chosen || here != standing_.Get() || (chosen && Leaving(*chosen))) {
         Toot(*here);
         return false;
     }

@@ -326,3 +326,23 @@ TEST(AnimationClipFiles, SceneDataPlaysClipFilesAndABadFileIsOneClearError) {
             R"({"objects": [{"name": "A", "components": [{"type": "Animation", "clips": ["Nope"]}]}]})"),
         "");
 }
+
+// Leaving a place settles its clips: one that plays once runs to its end with the events it has
+// still to fire (a hammer's blow ends in the cut); a looping one plays on.
+TEST_F(AnimationTest, SettlingRunsAClipThatPlaysOnceToItsEndAndLeavesALoopPlaying) {
+    AddClip("TicksOnce", Ticks("once"));
+    AddClip("TicksLoop", Ticks("loop"));
+    Play("TicksOnce");
+    w->RunFor(0.3f);
+    anim->Settle();
+    EXPECT_FALSE(anim->IsPlaying());
+    EXPECT_EQ(rec->count["Count 5"], 1);
+    EXPECT_EQ(rec->count["Count 10"], 1);
+    anim->Settle();
+    EXPECT_EQ(rec->count["Count 10"], 1) << "each event once";
+    Play("TicksLoop");
+    w->RunFor(0.3f);
+    anim->Settle();
+    EXPECT_TRUE(anim->IsPlaying());
+    EXPECT_EQ(rec->count["Count 10"], 1);
+}

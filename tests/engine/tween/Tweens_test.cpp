@@ -366,3 +366,41 @@ TEST_F(TweensTest, TweenStartedInsideACallbackOfAKilledTargetIsItsOwn) {
     w.Frames(45);  // 0.75 s
     EXPECT_NEAR(value, 0.5f, 1e-4f);
 }
+
+// Settling runs the tweens that end along one timeline, as waiting would: a callback that stops
+// another tween finds it where it stood then, a chain made by callbacks runs to its end, and
+// endless loops and tweens that last across visits stay where they are.
+TEST_F(TweensTest, SettlingRunsTheTweensThatEndInTheOrderOfTime) {
+    float drained = 1;
+    auto drain = tweens.Float(
+        a.gameObject(), [&] { return drained; }, [&](float v) { drained = v; }, 0.0f, 4.0f);
+    drain.SetEase(Ease::Linear);
+    bool chainEnded = false;
+    // Stops the drain after 1 s of waiting, and starts a chain of two moves.
+    Value(1, 1).SetEase(Ease::Linear).OnComplete([&] {
+        drain.Kill();
+        tweens.MoveLocal(b, Vec2{3, 0}, 2).SetDelay(1).OnComplete([&] {
+            tweens.MoveLocal(b, Vec2{3, 5}, 1).OnComplete([&] { chainEnded = true; });
+        });
+    });
+    tweens.RotateLocalZ(a, 90, 1).SetLoops(-1, LoopType::PingPong);
+    tweens.ScaleX(a, 3, 1).LastsAcrossVisits();
+
+    EXPECT_GT(tweens.Settle([](const Entity&) { return true; }), 0);
+    EXPECT_FLOAT_EQ(value, 1);
+    EXPECT_NEAR(drained, 0.75f, 1e-4f) << "stopped where waiting would have stopped it";
+    EXPECT_TRUE(chainEnded);
+    ExpectNear(b.localPosition(), {3, 5, 0}, "the chain's end");
+    EXPECT_FLOAT_EQ(a.localScale().x, 1) << "a tween that lasts across visits waits on";
+    EXPECT_TRUE(tweens.IsTweening(a)) << "the endless turn and the regrowth go on";
+}
+
+TEST_F(TweensTest, SettlingLeavesTheTweensOfOwnersLeftOutAlone) {
+    tweens.MoveLocal(a, Vec2{7, 7}, 1);
+    tweens.MoveLocal(b, Vec2{4, 4}, 1);
+    const GameObject* keepGoing = &a.gameObject();
+    EXPECT_EQ(tweens.Settle([&](const Entity& owner) { return &owner != keepGoing; }), 1);
+    ExpectNear(b.localPosition(), {4, 4, 0}, "settled");
+    ExpectNear(a.localPosition(), {1, 2, 3}, "left alone");
+    EXPECT_TRUE(tweens.IsTweening(a));
+}

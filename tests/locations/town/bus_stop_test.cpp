@@ -62,6 +62,10 @@ TEST(BusStop, TheCarouselEndsOnItsThreePlacesWhateverIsPressedAndTheMiddleIsFull
         BusStop t;
         for (const char* k = c.presses; *k; ++k) t.stop().NextPreviousBtnClicked(*k == 'n');
         EXPECT_EQ(t.Middle(), c.middle);
+        t.w.Frames(1);
+        for (Transform* bus : t.w.Obj("Canvas/BusSign").transform().children())
+            EXPECT_EQ(bus->gameObject().activeSelf(), bus->gameObject().name() == c.middle)
+                << "the sign shows the chosen bus, not " << bus->gameObject().name();
         for (int i = 0; i < 3; ++i) {
             Transform* shape = t.shapes().GetChild(i);
             EXPECT_EQ(shape->localPosition().x, places[static_cast<size_t>(i)].x)
@@ -141,14 +145,15 @@ TEST(BusStop, TheDoorOfAStandingBusShowsThePlacesAndTheRideEndsInTheChosenPlace)
     GameObject& places = s.w.Obj("Canvas/Places");
     s.stop().CallBus();
     s.w.Seconds(1.0f);
-    s.ride().RideTo(3);
+    const int farmYard = s.w->project().BuildIndexOf("farmyard");
+    s.ride().RideTo(farmYard);
     EXPECT_FALSE(s.ride().riding()) << "not while it drives in";
     s.w.Seconds(2.6f);
     s.ride().DoorClicked();
     EXPECT_TRUE(places.activeSelf());
-    s.ride().RideTo(1);  // never the loading screen itself
+    s.ride().RideTo(s.w->project().BuildIndexOf("loading"));  // never the loading screen itself
     EXPECT_FALSE(s.ride().riding());
-    s.ride().RideTo(3);
+    s.ride().RideTo(farmYard);
     EXPECT_FALSE(places.activeSelf());
     EXPECT_TRUE(s.ride().riding());
     s.ride().DoorClicked();
@@ -221,6 +226,18 @@ TEST(BusStop, EachColourCanBeCalledInTurnAndTheStandingBusMakesWay) {
         s.w.Seconds(2.5f);
         EXPECT_TRUE(s.AtTheStop(colour));
     }
+    // Back to the colour that has just driven off, before it has gone: the bus there stays.
+    s.Choose("Yellow");
+    s.Tap("Canvas/CallBusBtn");
+    s.Tap("Canvas/Buses/YellowBus/Door");  // pulled up at once
+    ASSERT_TRUE(s.AtTheStop("Yellow"));
+    s.Choose("Red");
+    s.Tap("Canvas/CallBusBtn");
+    s.w.Seconds(1.0f);
+    EXPECT_TRUE(s.AtTheStop("Yellow")) << "the red bus was still leaving";
+    s.Tap("Canvas/CallBusBtn");
+    s.w.Seconds(3.5f);
+    ASSERT_TRUE(s.AtTheStop("Red"));
     // The same colour again: a toot and a hop, and it stays.
     const int toots = s.Requests("BusArrival");
     s.Tap("Canvas/CallBusBtn");
@@ -249,7 +266,7 @@ TEST(BusStop, ATapOnTheBusDrivingInStopsItAtTheShelterAtOnce) {
     s.w.Seconds(0.5f);
     s.Tap("Canvas/Buses/YellowBus/Door");
     ASSERT_TRUE(s.w.Obj("Canvas/Places").activeSelf());
-    s.Tap("Canvas/Places/PlaceShop");
+    s.Tap("Canvas/Places/Board/PlaceShop");
     s.w.Seconds(0.9f);
     EXPECT_EQ(s.scene(), "loading");
 }
