@@ -1,6 +1,6 @@
 // Keeping a place: collecting what differs from its scene data on the frame, and putting a save
-// back when the place is built again. Every place of the build list that exists; the biggest is
-// the one that counts (target: each at most 1 ms).
+// back when the place is built again, and the fingerprint that spares a place left alone the
+// collect. Every place of the build list that exists; the biggest is the one that counts.
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,9 @@ void Play(World& w) {
     });
 }
 
-void Place(benchmark::State& state, const std::string& scene, bool restore) {
+enum class Measure { Collect, Fingerprint, Restore };
+
+void Place(benchmark::State& state, const std::string& scene, Measure measure) {
     auto w = MakeWorld();
     if (!w->LoadSceneNow(scene).ok) {
         state.SkipWithError("the place did not load");
@@ -45,8 +47,13 @@ void Place(benchmark::State& state, const std::string& scene, bool restore) {
     Json doc = save.Collect(*w, Json());
     state.counters["objects"] = static_cast<double>(save.objectCount());
     state.counters["entries"] = static_cast<double>(doc["objects"].size());
-    if (!restore) {
+    if (measure == Measure::Collect) {
         for (auto _ : state) benchmark::DoNotOptimize(save.Collect(*w, doc));
+        return;
+    }
+    // What a place left alone costs once a second: the look that says nothing changed.
+    if (measure == Measure::Fingerprint) {
+        for (auto _ : state) benchmark::DoNotOptimize(save.Fingerprint(*w, doc));
         return;
     }
     for (auto _ : state) {
@@ -74,13 +81,19 @@ const bool registered = [] {
         if (!std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
             continue;
         if (scene == "menu" || scene == "loading") continue;
-        benchmark::RegisterBenchmark(("BM_PlaceCollect/" + scene).c_str(),
-                                     [scene](benchmark::State& s) { Place(s, scene, false); })
+        benchmark::RegisterBenchmark(
+            ("BM_PlaceCollect/" + scene).c_str(),
+            [scene](benchmark::State& s) { Place(s, scene, Measure::Collect); })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(
+            ("BM_PlaceFingerprint/" + scene).c_str(),
+            [scene](benchmark::State& s) { Place(s, scene, Measure::Fingerprint); })
             ->Unit(benchmark::kMicrosecond);
         // Each restore needs the place built afresh, untimed and a thousand times dearer than
         // the restore: a fixed count keeps the run short.
-        benchmark::RegisterBenchmark(("BM_PlaceRestore/" + scene).c_str(),
-                                     [scene](benchmark::State& s) { Place(s, scene, true); })
+        benchmark::RegisterBenchmark(
+            ("BM_PlaceRestore/" + scene).c_str(),
+            [scene](benchmark::State& s) { Place(s, scene, Measure::Restore); })
             ->Iterations(40)
             ->Unit(benchmark::kMicrosecond);
     }

@@ -175,6 +175,12 @@ TEST(WorldSaver, HostileSavesNeverBreakThePlace) {
              return Save("house", {{ball, PlaceAt(kItems, {100000, 0, 0})}}).dump();
          },
          true},
+        // Inside the picture, but below the floor where it would lie for good, out of reach.
+        {"an item loose below the floor", "house",
+         [&] {
+             return Save("house", {{ball, PlaceAt(kItems, {-3590, -450, 0})}}).dump();
+         },
+         true},
         {"an item under a button", "house",
          [&] {
              return Save("house", {{ball, PlaceAt("Canvas/HomeButton", {0, 0, 0})}}).dump();

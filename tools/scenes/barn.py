@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from barn_prefabs import write_all as write_prefabs  # noqa: E402
-from scenekit import CONTENT, camera, canvas, deco, image, item, scroll_view, size, stretched, write_scene  # noqa: E402
+from scenekit import CONTENT, camera, canvas, deco, image, item, play_scene, scroll_view, size, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -266,15 +266,8 @@ barn = {"type": "BarnIndoor",
         "eggPartice1": f"{C}/Hatching", "eggPartice2": f"{C}/Hatched", "chickPrefab": "BarnChick",
         "packingMachine": f"{C}/PackingMachine/PackingSpot"}
 
-scene = {"name": "barn", "objects": [
-    camera("#b07a4f"),
-    {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": BARN, "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
-        barn]},
-    canvas([stretched(left_aligned(scroll_view(WIDTH, room)), "Width")]),
-]}
+scene = play_scene("barn", BARN, [barn], [stretched(left_aligned(scroll_view(WIDTH, room)), "Width")],
+                   background="#b07a4f")
 add_shell_buttons(scene)
 
 if __name__ == "__main__":

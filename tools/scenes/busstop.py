@@ -7,14 +7,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import ROOT, anchored, size, write_scene  # noqa: E402
+from scenekit import ROOT, anchored, build_index, places, size, write_scene  # noqa: E402
 
-HOUSE_INDEX = 6
-FARM_YARD_INDEX = 3
-HONEY_SHED_INDEX = 5
-BARN_INDEX = 4
-SHOP_INDEX = 7
-MENU_INDEX = 0
+MENU_INDEX = build_index("menu")
 
 CONTROLLER = "BusStop"
 # Where a called bus stops: in front of the shelter, on the far lane.
@@ -92,20 +87,30 @@ def car(name, sprite, x, y, heading_left, speed):
 
 
 def place_button(name, pos, index):
-    return button(name, name, pos, CONTROLLER, "RideTo", index, scale=[0.72, 0.72, 1])
+    return button(name, name, pos, CONTROLLER, "RideTo", index, scale=[0.62, 0.62, 1])
+
+
+def place_buttons():
+    # One for each place of the table with a picture, in the board's reading order (top row first,
+    # left to right).
+    rows = [(i, r) for i, r in enumerate(places()) if "picture" in r]
+    rows.sort(key=lambda ir: (-ir[1]["board"][1], ir[1]["board"][0]))
+    return [place_button(r["picture"], r["board"], i) for i, r in rows]
 
 
 def places_panel():
-    # Over the standing bus: the five places to ride to, and a way to stay.
-    return {"name": "Places", "position": [0, 0], "size": [1920, 1080], "components": [
-        {"type": "Image", "color": [0.16, 0.11, 0.07, 0.45]}], "children": [
-        picture("Board", "PanelBg", [0, 40], scale=[1.3, 0.95, 1]),
-        place_button("PlaceHouse", [-440, 150], HOUSE_INDEX),
-        place_button("PlaceFarmYard", [0, 150], FARM_YARD_INDEX),
-        place_button("PlaceBarn", [440, 150], BARN_INDEX),
-        place_button("PlaceHoneyShed", [-220, -160], HONEY_SHED_INDEX),
-        place_button("PlaceShop", [220, -160], SHOP_INDEX),
-        button("CloseBtn", "CloseButton", [560, 330], CONTROLLER, "ClosePlaces", wobble=False)]}
+    # Over the standing bus: the five places to ride to, and a way to stay. The dim covers the whole
+    # screen (taking the taps meant for what is under it); the board and its cards shrink evenly to
+    # fit screens narrower than 16:9. The close button sits on the board's corner, clear of the cards.
+    dim = anchored({"name": "Dim", "position": [0, 0], "size": [1920, 1080],
+                    "components": [{"type": "Image", "color": [0.16, 0.11, 0.07, 0.45]}]},
+                   "centre", safe=False, stretch="Both")
+    board = anchored({"name": "Board", "position": [0, 0], "size": [1920, 1080], "children": [
+        picture("Frame", "PanelBg", [0, 10], scale=[1.2, 1.0, 1]),
+        *place_buttons(),
+        button("CloseBtn", "CloseButton", [600, 350], CONTROLLER, "ClosePlaces", wobble=False)]},
+        "centre", safe=False, stretch="Fit")
+    return {"name": "Places", "position": [0, 0], "size": [1920, 1080], "children": [dim, board]}
 
 
 def clip(length, keys, events):
@@ -139,6 +144,7 @@ scene = {"name": "busstop", "objects": [
     {"name": "AudioManager", "prefab": "SoundService"},
     {"name": CONTROLLER, "components": [
         {"type": "SelectionScene", "windFan": "Canvas/Pinwheel/Blades", "shapesParent": "Canvas/Carousel/Shapes",
+         "busSign": "Canvas/BusSign",
          "buses": ["Canvas/Buses/PurpleBus", "Canvas/Buses/YellowBus", "Canvas/Buses/RedBus"]},
         {"type": "BusRide", "placesPanel": "Canvas/Places"}]},
     {"name": "Canvas", "size": [1920, 1080], "components": [{"type": "Canvas"}], "children": [
@@ -150,13 +156,13 @@ scene = {"name": "busstop", "objects": [
             picture("Pole", "PinwheelPole", [0, 0]),
             button("Blades", "Pinwheel", [0, 200], CONTROLLER, "FanBtnClicked", wobble=False)]},
         # The colours: previous, three shapes (the middle one is the bus to call), next, call.
-        {"name": "Carousel", "position": [0, 280], "scale": [0.8, 0.8, 1], "size": [980, 300], "children": [
+        {"name": "Carousel", "position": [0, 300], "scale": [0.8, 0.8, 1], "size": [980, 300], "children": [
             picture("Board", "CarouselBoard", [0, 0]),
             {"name": "Shapes", "position": [0, 0], "size": [600, 240], "children": shapes},
             button("PreviousBtn", "ArrowNext", [-390, 0], CONTROLLER, "NextPreviousBtnClicked", False,
                    scale=[-1, 1, 1]),
             button("NextBtn", "ArrowNext", [390, 0], CONTROLLER, "NextPreviousBtnClicked", True)]},
-        button("CallBusBtn", "CallBusButton", [560, 280], CONTROLLER, "CallBus", scale=[0.9, 0.9, 1]),
+        button("CallBusBtn", "CallBusButton", [560, 300], CONTROLLER, "CallBus", scale=[0.9, 0.9, 1]),
         # The traffic light on the pavement goes green, amber, red and round again, frame by frame
         # (green and red stay twice as long); the buses drive in front of it.
         {"name": "TrafficLight", "position": [-330, -50], "size": size("TrafficLightRed"), "components": [
@@ -164,16 +170,20 @@ scene = {"name": "busstop", "objects": [
             {"type": "CustumSpriteAnimation", "loop": True, "playAnimation": True, "spriteSwitchSpeed": 1.2,
              "spriteAnimation": ["TrafficLightGreen", "TrafficLightGreen", "TrafficLightAmber", "TrafficLightRed",
                                  "TrafficLightRed"]}]},
+        # The bus on the stop's sign is the colour chosen on the board.
+        {"name": "BusSign", "position": [330, 76], "size": [120, 100], "scale": [0.9, 0.9, 1], "children": [
+            picture(c, "SignBus" + c, [0, 0]) for c in ("Purple", "Yellow", "Red")]},
         {"name": "Buses", "position": [0, 0], "size": [1920, 1080],
          "children": [bus("Purple"), bus("Yellow"), bus("Red")]},
         {"name": "Cars", "position": [0, 0], "size": [1920, 1080], "children": [
             car("BlueCar", "CarBlue", -300, -410, True, 260),
             car("GreenCar", "CarGreen", 1100, -440, False, 330)]},
-        places_panel(),
-        anchored(button("HomeButton", "HomeButton", [-840, 420], "Canvas/HomeButton", "LoadingScreenActivate",
-                        MENU_INDEX, wobble=False), "top-left")]}]}
+        # The way to the menu, under the places panel when that is open.
+        anchored(button("HomeButton", "MenuButton", [-840, 420], "Canvas/HomeButton", "LoadingScreenActivate",
+                        MENU_INDEX, wobble=False), "top-left"),
+        places_panel()]}]}
 # The home button goes through the loading screen like every travel button.
-scene["objects"][3]["children"][-1]["components"].append({"type": "LoadScene"})
+scene["objects"][3]["children"][-2]["components"].append({"type": "LoadScene"})
 
 
 def write_clip(name, data):

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, scroll_view, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, play_scene, scroll_view, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -127,10 +127,14 @@ def falling(sprite, gravity=-900, **kw):
 
 # ---------------------------------------------------------------- the yard, left to right
 yard = [deco("Background", "FarmYardBg", [0, 0])]
+# The sun over the far end of the yard, left of where the travel buttons come when the yard is
+# scrolled to its end.
+yard.append(deco("Sun", "Sun", [1750, 400], scale=[0.8, 0.8, 1]))
 items = []  # the free items, resting on the grass in front
 
 # The crate of vegetables: four numbered slots; the crate's front slats draw over its load.
-CRATE = [-2060, -370]
+# Far enough in that the 4:3 opening view shows it whole, the carrot included.
+CRATE = [-1990, -370]
 slot_x = [-195, -65, 65, 195]
 crops = [("Crop0", "Carrot"), ("Crop1", "Tomato"), ("Crop2", "Potato"), ("Crop3", "Pumpkin")]
 yard.append({"name": "CrateSlots", "position": CRATE, "children": [
@@ -179,9 +183,13 @@ yard.append(trigger_spot("CanHook", [TAP[0] + 150, 170], 200, 200, [{"type": "Ba
                          [deco("HookPicture", "Hook", [0, 20]), can]))
 
 # The yard lamp and its switch.
+# Drawn a little smaller, standing on the same spot, so that its head stays below the travel
+# buttons on the screens whose top right corner it comes under (4:3).
 LAMP = [-980, 0]
+LAMP_SCALE = 0.9
 gw, gh = size("LampGlowBig")
-lamp = deco("Lamp", "YardLamp", LAMP)
+lamp = deco("Lamp", "YardLamp", [LAMP[0], LAMP[1] - size("YardLamp")[1] * (1 - LAMP_SCALE) / 2])
+lamp["scale"] = [LAMP_SCALE, LAMP_SCALE, 1]
 lamp["children"] = [{"name": "Glow", "position": [0, 225], "size": [gw, gh], "components": [
     {"type": "Image", "sprite": "LampGlowBig", "raycastTarget": False, "enabled": False}]}]
 yard.append(lamp)
@@ -189,8 +197,9 @@ sw, sh = size("LampSwitchOff")
 yard.append(tappable("LampSwitch", "LampSwitch", [LAMP[0], -120], YARD, "LightSwitchClicked", children=[
     {"name": "SwitchOff", "size": [sw, sh], "components": [image("LampSwitchOff", raycastTarget=False)]}]))
 
-# The board of tractor parts: plough, trailer, sprayer.
-BOARD = [-560, 50]
+# The board of tractor parts: plough, trailer, sprayer. Past the right edge of the 16:9 opening view
+# (so it never opens cut there) and whole in the 21:9 one.
+BOARD = [-150, 50]
 board = deco("PartsBoard", "PartsBoard", BOARD)
 board["children"] = [tappable(f"Part{n}", f"Part{n}", [x, 95], YARD, "TracterPartsClicked", argument=i)
                      for i, (n, x) in enumerate([("Plough", -170), ("Trailer", 0), ("Sprayer", 170)])]
@@ -311,19 +320,13 @@ yard.append({"name": "Items", "size": [WIDTH, 1080], "children": items})
 yard.append({"name": "LowerLeft", "position": [-WIDTH / 2 + 40, BAND[0]]})
 yard.append({"name": "UpperRight", "position": [WIDTH / 2 - 40, BAND[1]]})
 
-scene = {"name": "farmyard", "objects": [
-    camera(),
-    {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": YARD, "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
-        {"type": "FarmingView", "wellAnimation": f"{C}/Well", "logPrefabs": LOG_HALVES,
-         "waterCan": f"{C}/CanHook/WateringCan", "waterCanSpot": f"{C}/WaterPotSpot", "tapWater": f"{C}/TapWater",
-         "lightGlow": f"{C}/Lamp/Glow", "switchImage": f"{C}/LampSwitch/SwitchOff", "crowScearer": f"{C}/CrowScarer",
-         "grownflowers": SEEDS, "tracterParts": [f"{C}/Tractor/Plough", f"{C}/Tractor/Trailer", f"{C}/Tractor/Sprayer"],
-         "tapWaterStatus": False}]},
-    canvas([stretched(opening_view(scroll_view(WIDTH, yard, content_x=(WIDTH - 1920) / 2)), "Width")]),
-]}
+scene = play_scene("farmyard", YARD, [
+    {"type": "FarmingView", "wellAnimation": f"{C}/Well", "logPrefabs": LOG_HALVES,
+     "waterCan": f"{C}/CanHook/WateringCan", "waterCanSpot": f"{C}/WaterPotSpot", "tapWater": f"{C}/TapWater",
+     "lightGlow": f"{C}/Lamp/Glow", "switchImage": f"{C}/LampSwitch/SwitchOff", "crowScearer": f"{C}/CrowScarer",
+     "grownflowers": SEEDS, "tracterParts": [f"{C}/Tractor/Plough", f"{C}/Tractor/Trailer", f"{C}/Tractor/Sprayer"],
+     "tapWaterStatus": False}], [
+    stretched(opening_view(scroll_view(WIDTH, yard, content_x=(WIDTH - 1920) / 2)), "Width")])
 add_shell_buttons(scene)
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include <unordered_set>
@@ -178,6 +179,8 @@ void PlaceSave::Clear() {
     byPath_.clear();
     byObject_.clear();
     area_ = UiRect::Nothing();
+    looseParent_ = -1;
+    looseArea_ = UiRect::Nothing();
     templates_.clear();
 }
 
@@ -262,6 +265,15 @@ void PlaceSave::LearnScene(World& world) {
     if (area_.min.x <= area_.max.x) {
         area_.min = area_.min - Vec2{kAreaSlack, kAreaSlack};
         area_.max = area_.max + Vec2{kAreaSlack, kAreaSlack};
+    }
+    if (policy_.loose) {
+        const PlaceSavePolicy::Loose loose = policy_.loose(world);
+        if (auto it = byObject_.find(loose.parent); loose.parent && it != byObject_.end()) {
+            looseParent_ = static_cast<int>(it->second);
+            looseArea_ = loose.area;
+            looseArea_.min = looseArea_.min - Vec2{kLooseSlack, kLooseSlack};
+            looseArea_.max = looseArea_.max + Vec2{kLooseSlack, kLooseSlack};
+        }
     }
     for (auto& [name, scale] : templates_) {
         const Json* t = world.assets().Json(AssetKind::Prefab, name, nullptr);
@@ -399,6 +411,138 @@ Json PlaceSave::Collect(World& world, const Json& previous) const {
     if (!made.empty()) doc["made"] = std::move(made);
     KeepToRules(world, doc, before);
     return doc;
+}
+
+namespace {
+
+void Mix(uint64_t& h, uint64_t v) {
+    // splitmix64's finaliser over the running hash and the next word.
+    uint64_t z = h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    h = z ^ (z >> 31);
+}
+
+void Mix(uint64_t& h, float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Mix(h, static_cast<uint64_t>(bits));
+}
+
+void Mix(uint64_t& h, Vec3 v) {
+    Mix(h, v.x);
+    Mix(h, v.y);
+    Mix(h, v.z);
+}
+
+void Mix(uint64_t& h, std::string_view s) {
+    Mix(h, static_cast<uint64_t>(std::hash<std::string_view>{}(s)));
+}
+
+void Mix(uint64_t& h, const Json& j) {
+    Mix(h, static_cast<uint64_t>(j.type()));
+    switch (j.type()) {
+        case Json::value_t::object:
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                Mix(h, std::string_view(it.key()));
+                Mix(h, it.value());
+            }
+            break;
+        case Json::value_t::array:
+            Mix(h, static_cast<uint64_t>(j.size()));
+            for (const Json& e : j) Mix(h, e);
+            break;
+        case Json::value_t::string:
+            Mix(h, std::string_view(j.get_ref<const std::string&>()));
+            break;
+        case Json::value_t::boolean:
+            Mix(h, static_cast<uint64_t>(j.get<bool>()));
+            break;
+        case Json::value_t::number_float: {
+            const double d = j.get<double>();
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            Mix(h, bits);
+            break;
+        }
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+            Mix(h, j.get<uint64_t>());
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void PlaceSave::Print(uint64_t& h, const GameObject& o, bool place, const DumpContext& ctx) const {
+    const Transform& t = o.transform();
+    Mix(h, static_cast<uint64_t>(o.activeSelf()));
+    if (place) {
+        Mix(h, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(t.parent())));
+        Mix(h, static_cast<uint64_t>(t.GetSiblingIndex()));
+        Mix(h, t.localPosition());
+        Mix(h, t.localEulerAngles());
+        Mix(h, t.localScale());
+    }
+    const auto& list = o.components();
+    Mix(h, static_cast<uint64_t>(list.size()));
+    for (const auto& c : list) {
+        Mix(h, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&c->type())));
+        Mix(h, static_cast<uint64_t>(c->enabled()));
+        for (const FieldInfo& f : c->type().fields)
+            if (f.kept) Mix(h, f.write(*c, ctx));
+    }
+}
+
+uint64_t PlaceSave::Fingerprint(World& world, const Json& previous) const {
+    uint64_t h = 0;
+    const Json* before = nullptr;
+    if (previous.is_object() && previous.contains("objects") && previous["objects"].is_object())
+        before = &previous["objects"];
+    SaveDumpContext ctx([this](const GameObject* g) { return BaselinePathOf(g); });
+    // Collect's walk, reading the same things.
+    for (const Entry& e : entries_) {
+        const GameObject* o = e.object.Get();
+        Mix(h, static_cast<uint64_t>(o != nullptr && !o->destroyPending()));
+        if (!o || o->destroyPending()) continue;
+        const bool moving = policy_.inMotion && policy_.inMotion(*o);
+        Mix(h, static_cast<uint64_t>(moving));
+        // Written as it was last: where it is now is not read.
+        if (moving && !RestedOnSomethingGone(before, e.path)) continue;
+        Print(h, *o, policy_.keepsPlace && policy_.keepsPlace(*o), ctx);
+    }
+    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+        for (const Transform* c : o.transform().children()) {
+            const GameObject& child = c->gameObject();
+            if (byObject_.count(&child)) {
+                walk(child);
+                continue;
+            }
+            if (child.prefabName().empty() || !templates_.count(child.prefabName())) continue;
+            const bool moving = policy_.inMotion && policy_.inMotion(child);
+            Mix(h, std::string_view(child.prefabName()));
+            Mix(h, static_cast<uint64_t>(child.destroyPending()));
+            Mix(h, static_cast<uint64_t>(moving));
+            // A made thing on its way is not written at all.
+            if (!moving && !child.destroyPending()) Print(h, child, true, ctx);
+        }
+    };
+    for (const Transform* r : world.roots()) {
+        const GameObject& root = r->gameObject();
+        if (root.persistent()) continue;
+        if (byObject_.count(&root)) {
+            walk(root);
+        } else if (!root.prefabName().empty() && templates_.count(root.prefabName())) {
+            const bool moving = policy_.inMotion && policy_.inMotion(root);
+            Mix(h, std::string_view(root.prefabName()));
+            Mix(h, static_cast<uint64_t>(root.destroyPending()));
+            Mix(h, static_cast<uint64_t>(moving));
+            if (!moving && !root.destroyPending()) Print(h, root, true, ctx);
+        }
+    }
+    return h;
 }
 
 Json PlaceSave::CaptureMade(World& world, const GameObject& o) const {
@@ -689,9 +833,11 @@ void PlaceSave::CheckPoses(const Plan& plan, bool all, std::vector<Fault>& fault
         return *known;
     };
     const bool areaKnown = area_.min.x <= area_.max.x;
-    auto placeFault = [&](const Affine2& m, Vec3 scale, Vec2 baseLocal, Vec2 baseWorld,
+    auto placeFault = [&](const Affine2& m, int parent, Vec3 scale, Vec2 baseLocal, Vec2 baseWorld,
                           bool made) -> const char* {
         if (areaKnown && !area_.Contains({m.tx, m.ty})) return "it would rest outside the scene";
+        if (parent == looseParent_ && parent >= 0 && !looseArea_.Contains({m.tx, m.ty}))
+            return "it would lie loose outside the floor";
         if (!SameSign(scale.x, baseLocal.x) || !SameSign(scale.y, baseLocal.y))
             return "it would be turned inside out or shrunk to nothing";
         const Vec2 s = made ? Vec2{std::fabs(scale.x), std::fabs(scale.y)} : ScaleOf(m);
@@ -701,8 +847,8 @@ void PlaceSave::CheckPoses(const Plan& plan, bool all, std::vector<Fault>& fault
     };
     for (const Plan::Placed& p : plan.placed) {
         const Entry& e = entries_[p.entry];
-        if (const char* why = placeFault(worldOf(static_cast<int>(p.entry)), p.scale, e.localScale,
-                                         e.worldScale, false)) {
+        if (const char* why = placeFault(worldOf(static_cast<int>(p.entry)), p.parent, p.scale,
+                                         e.localScale, e.worldScale, false)) {
             faults.push_back({Kind::Place, e.path, 0, fmt::format("\"{}\": {}", e.path, why)});
             if (!all) return;
         }
@@ -716,7 +862,7 @@ void PlaceSave::CheckPoses(const Plan& plan, bool all, std::vector<Fault>& fault
         else {
             const Vec2 t = templates_.at(m.prefab);
             why = placeFault(worldOf(m.parent) * LocalMatrix(m.position, m.rotation, m.scale),
-                             m.scale, t, t, true);
+                             m.parent, m.scale, t, t, true);
         }
         if (why) {
             faults.push_back(

@@ -29,7 +29,8 @@
 //     scroll view and content, what the policy names structural, and every parent of those) is
 //     switched off;
 //   - an item or a made thing rests on nothing, under the camera, under a button or in the
-//     scroll view's frame, outside the scene's drawn area, scaled to nothing, turned inside out or
+//     scroll view's frame, outside the scene's drawn area (a loose one outside the floor band the
+//     policy gives, where no finger could reach it), scaled to nothing, turned inside out or
 //     more than kScaleRange times larger or smaller than the scene (or its template) has it;
 //   - a parent would become its own ancestor;
 //   - more than kMaxMadePerTemplate things of one template are made.
@@ -38,6 +39,7 @@
 // values. Collect keeps to the same rules, so the game never writes what it would refuse: an entry
 // that breaks one is written as it was last collected, or not at all.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -61,6 +63,13 @@ struct PlaceSavePolicy {
     // The objects that hold the built place together (its manager, the parent of its free
     // items): a save never makes them go, move or switch off. May be empty.
     std::function<std::vector<const GameObject*>(World&)> structure;
+    // Where loose things rest in the built place: the children of `parent` keep their centres
+    // inside `area` (world units; the floor band's width, from its floor up). May be empty.
+    struct Loose {
+        const GameObject* parent = nullptr;
+        UiRect area = UiRect::Nothing();
+    };
+    std::function<Loose(World&)> loose;
 };
 
 class PlaceSave {
@@ -73,6 +82,8 @@ class PlaceSave {
     static constexpr float kScaleRange = 4;
     // How far past the scene's drawn area a thing may rest, in world units.
     static constexpr float kAreaSlack = 0.5f;
+    // How far past the floor band a loose thing may rest, in world units.
+    static constexpr float kLooseSlack = 0.05f;
 
     struct ApplyReport {
         bool ok = false;
@@ -94,6 +105,10 @@ class PlaceSave {
     // What differs from the scene data now. `previous` (a document from an earlier Collect or
     // Apply, or null) gives the entries of objects that are moving right now.
     [[nodiscard]] Json Collect(World& world, const Json& previous) const;
+    // A hash of everything Collect reads, taken without building its document: while it and
+    // `previous` stay the same, so does what Collect would write. (A thing in motion counts only
+    // as moving: its entry is the one in `previous`.)
+    [[nodiscard]] uint64_t Fingerprint(World& world, const Json& previous) const;
     [[nodiscard]] ApplyReport Apply(World& world, const Json& document) const;
 
     size_t objectCount() const { return entries_.size(); }
@@ -118,6 +133,7 @@ class PlaceSave {
     struct Fault;
 
     Json Capture(World& world, const GameObject& o) const;
+    void Print(uint64_t& h, const GameObject& o, bool place, const DumpContext& ctx) const;
     Json CaptureMade(World& world, const GameObject& o) const;
     void LearnScene(World& world);
 
@@ -147,6 +163,8 @@ class PlaceSave {
     std::unordered_map<std::string, size_t> byPath_;
     std::unordered_map<const GameObject*, size_t> byObject_;
     UiRect area_ = UiRect::Nothing();
+    int looseParent_ = -1;  // entry of the loose things' parent
+    UiRect looseArea_ = UiRect::Nothing();
     // The templates the place's components make things from, with their own scale.
     std::unordered_map<std::string, Vec2> templates_;
 };

@@ -56,6 +56,7 @@ bool WorldSaver::StartAfresh() {
     }
     last_ = Json();
     lastText_.clear();
+    printed_ = false;
     if (!storage) return true;
     std::string error;
     if (!storage->ClearAll(error)) {
@@ -70,6 +71,7 @@ void WorldSaver::OnSceneLoaded() {
     save_.Clear();
     last_ = Json();
     lastText_.clear();
+    printed_ = false;
     if (!isPlace_ || !isPlace_(world_)) return;
     // The previous place's last save is on the disk before this one is read.
     WaitIdle();
@@ -115,6 +117,7 @@ void WorldSaver::OnSceneLoaded() {
     }
     last_ = std::move(doc);
     lastText_ = text;
+    printed_ = false;
     world_.log().Trace("Place \"{}\" restored: {} entries, {} dropped", place, report.applied,
                        report.dropped);
 }
@@ -136,11 +139,23 @@ void WorldSaver::OnPhase(FramePhase phase) {
     double now = world_.time().realtimeSinceStartup();
     if (now < nextCollect_) return;
     nextCollect_ = now + kInterval;
+    // Left alone, a place is looked at, not collected: the same look as at the last collect
+    // means the same document. (Leaving and ending always collect.)
+    const uint64_t print = save_.Fingerprint(world_, last_);
+    bool retry = false;
+    {
+        std::lock_guard lock(mutex_);
+        retry = unsaved_.count(save_.place()) > 0;
+    }
+    if (printed_ && print == lastPrint_ && !retry) return;
     CollectAndQueue();
+    lastPrint_ = print;
+    printed_ = true;
 }
 
 void WorldSaver::CollectAndQueue() {
     if (!save_.active()) return;
+    printed_ = false;
     Json doc = save_.Collect(world_, last_);
     std::string text = doc.dump(1);
     bool retry = false;

@@ -76,6 +76,9 @@ class WorldSaver : public Service {
     Json last_;               // the place's last collected (or restored) document
     std::string lastText_;    // its text, to skip writing what did not change
     double nextCollect_ = 0;  // real time
+    // The place's fingerprint at the last collect on the frame (PlaceSave::Fingerprint).
+    uint64_t lastPrint_ = 0;
+    bool printed_ = false;
 
     // Shared with the writer thread.
     std::mutex mutex_;

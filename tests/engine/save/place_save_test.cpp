@@ -276,3 +276,68 @@ TEST(PlaceSave, WhatTheGameWritesItTakesBack) {
     EXPECT_EQ(r.dropped, 0);
     EXPECT_EQ(r.made, PlaceSave::kMaxMadePerTemplate);
 }
+
+// Left alone, a place need not be collected: its fingerprint stays the same while nothing Collect
+// reads changes, and each kind of change a child can make changes it (and the document with it).
+TEST(PlaceSave, TheFingerprintChangesExactlyWhenTheDocumentCould) {
+    Place still;
+    const uint64_t first = still.save.Fingerprint(still.w.world(), Json());
+    still.w.Frames(3);
+    EXPECT_EQ(still.save.Fingerprint(still.w.world(), Json()), first);
+    // Moving what does not keep its place, or only its depth in the draw, is nothing to keep.
+    still("Room/ShelfA").transform().SetLocalPosition(Vec3(5, 0, 0));
+    EXPECT_EQ(still.save.Fingerprint(still.w.world(), Json()), first);
+
+    struct Row {
+        const char* change;
+        std::function<void(Place&)> act;
+    };
+    const Row rows[] = {
+        {"a thing moved",
+         [](Place& p) { p("Room/Box/ThingOne").transform().SetLocalPosition(Vec3(1, 0, 0)); }},
+        {"a thing put elsewhere",
+         [](Place& p) {
+             p("Room/Box/ThingOne").transform().SetParent(&p("Room/ShelfA").transform(), false);
+         }},
+        {"the things' order",
+         [](Place& p) { p("Room/Box/ThingTwo").transform().SetSiblingIndex(0); }},
+        {"an object switched off", [](Place& p) { p("Room/Lamp").SetActive(false); }},
+        {"a picture switched off",
+         [](Place& p) { p("Room/Lamp").GetComponent<Image>()->SetEnabled(false); }},
+        {"a kept field",
+         [](Place& p) { p("Room/Lamp").GetComponent<Image>()->sprite.name = "Ball"; }},
+        {"something used up",
+         [](Place& p) {
+             p.w->Destroy(p("Room/Box/ThingTwo"));
+             p.w.Frames(1);
+         }},
+        {"something made",
+         [](Place& p) {
+             ASSERT_TRUE(
+                 p.w->Instantiate(PrefabRef{"FirewoodLeft"}, &p("Room/ShelfA").transform()));
+         }},
+    };
+    // A thing being dragged is written as it last rested: moving it is nothing new either.
+    {
+        std::vector<std::string> moving = {"ThingOne"};
+        TestWorld w(kPlace, AddMaker);
+        PlaceSave save(Things(&moving));
+        save.Begin(w.world());
+        const Json doc = save.Collect(w.world(), Json());
+        const uint64_t print = save.Fingerprint(w.world(), doc);
+        w.Obj("Room/Box/ThingOne").transform().SetLocalPosition(Vec3(40, 2, 0));
+        EXPECT_EQ(save.Fingerprint(w.world(), doc), print);
+        EXPECT_EQ(save.Collect(w.world(), doc), doc);
+        moving.clear();  // dropped where it is now
+        EXPECT_NE(save.Fingerprint(w.world(), doc), print);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        Place p;
+        const uint64_t before = p.save.Fingerprint(p.w.world(), Json());
+        const Json doc = p.save.Collect(p.w.world(), Json());
+        row.act(p);
+        EXPECT_NE(p.save.Fingerprint(p.w.world(), Json()), before);
+        EXPECT_NE(p.save.Collect(p.w.world(), Json()), doc);
+    }
+}
