@@ -16,8 +16,9 @@ ORDER = [
     "Clock", "Cow", "Drink", "DrinkPouring", "Duck", "Eating", "EggToChick", "ExahustFan", "Fail",
     "FireBurining", "FridgeClose", "FridgeOpen", "HammerHit", "Happy", "InMachine", "ItemDrop",
     "LayingEgg", "MouseAppears", "MouseDisappear", "Piano", "Piggy", "PlayBtn", "Pony",
-    "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV", "Tractor", "Trimmer",
-    "Water", "Well",
+    "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV", "Tractor",
+    "Trimmer", "Water", "Well", "MilkPress", "Weighing", "Knock", "Rustle", "Splash", "Boing",
+    "SunChime", "Tweet",
 ]
 # Played by the scene from the object's own audio source, not through the service.
 OWN_SOURCE = {"Crab"}
