@@ -96,8 +96,8 @@ TEST(SfxRecipes, EveryNamedSoundTheMusicAndTheHornsHaveARecipe) {
         "Fail", "FireBurining", "FridgeClose", "FridgeOpen", "HammerHit", "Happy", "InMachine",
         "ItemDrop", "LayingEgg", "MouseAppears", "MouseDisappear", "Piano", "Piggy", "PlayBtn",
         "Pony", "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV",
-        "Tractor", "Trimmer", "Water", "Well", "Music", "Crow", "Mole", "SunChime", "Knock",
-        "Leaves", "CloudPuff",
+        "Tractor", "Trimmer", "Water", "Well", "Music", "MilkPress", "Weighing", "Knock", "Rustle",
+        "Splash", "Boing", "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff",
         // played on the crab's, the cars' and the tractor's own audio sources
         "Crab", "CarHorn", "TractorHorn"};
     std::set<std::string> found;
