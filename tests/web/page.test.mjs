@@ -159,3 +159,24 @@ test('storage the browser refuses is one error line, and the game plays on', asy
   assert.match(problems[0], /storage/);
   await context.close();
 });
+
+test('a hidden page runs no frames and its sound is suspended until it is shown again', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems, touch} = await openPage(context, server.url + '?scene=house');
+  await tap(touch, [30, 600]);  // opens the sound
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', {timeout: 10000});
+  const other = await context.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden, {timeout: 10000});
+  await sleep(300);
+  const hidden = (await state(page)).frame;
+  await sleep(1500);
+  assert.equal((await state(page)).frame, hidden, 'no frames while hidden');
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+  await page.bringToFront();
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 10000});
+  await sleep(500);
+  assert.ok((await state(page)).frame > hidden, 'frames again once shown');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
