@@ -180,3 +180,20 @@ test('a hidden page runs no frames and its sound is suspended until it is shown 
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('a damaged settings file in the browser\'s storage is set aside with one error line', async () => {
+  const context = await browser.createBrowserContext();
+  const first = await openPage(context, server.url + '?scene=house');
+  await first.page.evaluate(() => new Promise((done) => {
+    FS.writeFile('/data/settings.json', '{"ConsentSet": ');
+    FS.syncfs(false, done);
+  }));
+  await first.page.close();
+  const {page, problems} = await openPage(context, server.url + '?scene=house');
+  await sleep(1000);
+  assert.equal(problems.length, 1, problems.join('\n'));
+  assert.match(problems[0], /settings/);
+  const kept = await page.evaluate(() => FS.readdir('/data').filter((f) => f.includes('damaged')));
+  assert.equal(kept.length, 1, 'the damaged file is kept aside, not lost');
+  await context.close();
+});
