@@ -256,6 +256,8 @@ std::vector<std::string> HoneyShedStarting() {
 const std::vector<OpeningView>& OpeningViews() {
     // The bus stop's cars drive to and fro across the whole screen from the start, so its edges
     // cut them as they come and go; a tap on the part in sight still honks.
+    // The barn's shower hangs from a pipe that runs up to the ceiling, under the banner; a tap on
+    // its head turns it on.
     // One row a line.
     // clang-format off
     static const std::vector<OpeningView> rows = {
@@ -264,7 +266,7 @@ const std::vector<OpeningView>& OpeningViews() {
         {"loading", {}},
         {"busstop", {"Canvas/Cars/"}},
         {"farmyard", {}},
-        {"barn", {}, BarnStarting(), {"Canvas/Scroll View/Content/Sheep"}},
+        {"barn", {"Content/Shower"}, BarnStarting(), {"Canvas/Scroll View/Content/Sheep"}},
         {"honeyshed", {}, HoneyShedStarting()},
         {"house", {}},
         {"shop", {}},

@@ -96,7 +96,8 @@ TEST(SfxRecipes, EveryNamedSoundTheMusicAndTheCrabHaveARecipe) {
         "Fail", "FireBurining", "FridgeClose", "FridgeOpen", "HammerHit", "Happy", "InMachine",
         "ItemDrop", "LayingEgg", "MouseAppears", "MouseDisappear", "Piano", "Piggy", "PlayBtn",
         "Pony", "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV",
-        "Tractor", "Trimmer", "Water", "Well", "Music",
+        "Tractor", "Trimmer", "Water", "Well", "Music", "MilkPress", "Weighing", "Knock", "Rustle",
+        "Splash", "Boing", "SunChime", "Tweet",
         // played on the crab's own audio source
         "Crab"};
     std::set<std::string> found;
