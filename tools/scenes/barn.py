@@ -190,6 +190,8 @@ for i, x in enumerate(HENS):
                          # One after another: nobody waits long for the first egg.
                          "timeForNewEgg": 12 + 5 * i}]}]}
     coop.append(nest)
+# Up under the roof beam, over the sheep, the hay loft: tap it and the hay rustles.
+coop.append(tappable("HayLoft", "HayLoft", at(COOP, -40, 320), "Rustle"))
 # The egg crate stands on a shelf on the wall above the nests.
 crate = at(COOP, 480, 60)
 coop.append(tappable("CrateShelf", "WallShelf", [crate[0], crate[1] - 90], "Knock"))
@@ -203,6 +205,8 @@ for i, dx in enumerate([-130, 0, 130]):
 # ---------------------------------------------------------------- the workshop
 shop = []
 hatcher = at(WORKSHOP, -720, -140)
+# The tools hang on their hooks above the hatcher and clink when tapped.
+shop.append(tappable("ToolsOnHooks", "ToolsOnHooks", at(WORKSHOP, -650, 320), "Knock"))
 # The tray stands on the hatcher's roof: eggs put there go in when the button is pressed.
 shop.append(answering(deco("Hatcher", "Hatcher", hatcher), None, target=BARN, method="StartEggFetching"))
 shop.append(deco("EggTray", "EggTray", [hatcher[0] - 30, hatcher[1] + 193]))
