@@ -23,26 +23,26 @@ build() {
     local deps
     deps="$(CLOVER_WEB_JOBS="$jobs" scripts/web/deps.sh | tail -1)"
 
-    # The sounds: synthesised by the native tool, then stored as 4-bit ADPCM WAVs, a quarter of
-    # the size to send (every browser's SDL decodes them).
+    # The sounds: synthesised by the native tool, then stored at 22.05 kHz as 4-bit ADPCM WAVs,
+    # an eighth of the size to send and half the memory once decoded (the page plays at 22.05 kHz).
     cmake -S tools/sfx -B build/web-sfx -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DCLOVER_SOUND_DIR="$root/build/web-sfx/sounds" >/dev/null
     cmake --build build/web-sfx --target sounds -j "$jobs" >/dev/null
-    mkdir -p build/web-sounds
+    mkdir -p build/web-sounds-22k
     for wav in build/web-sfx/sounds/*.wav; do
-        small="build/web-sounds/$(basename "$wav")"
+        small="build/web-sounds-22k/$(basename "$wav")"
         if [ ! -f "$small" ] || [ "$wav" -nt "$small" ]; then
-            sox -q "$wav" -e ima-adpcm "$small.tmp.wav" && mv "$small.tmp.wav" "$small"
+            sox -q "$wav" -e ima-adpcm -r 22050 "$small.tmp.wav" && mv "$small.tmp.wav" "$small"
         fi
     done
-    for small in build/web-sounds/*.wav; do
+    for small in build/web-sounds-22k/*.wav; do
         [ -f "build/web-sfx/sounds/$(basename "$small")" ] || rm -f "$small"
     done
 
     local launcher=()
     command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCLOVER_WEB_DEPS="$deps" -DCLOVER_WEB_SOUNDS="$root/build/web-sounds" \
+        -DCLOVER_WEB_DEPS="$deps" -DCLOVER_WEB_SOUNDS="$root/build/web-sounds-22k" \
         -DBUILD_TESTING=OFF -DCLOVER_BENCH=OFF -DCLOVER_WERROR=ON "${launcher[@]}" >/dev/null
     cmake --build build/web-cmake --target clover-farm -j "$jobs"
 
@@ -83,8 +83,8 @@ case "$what" in
         ;;
     bench)
         build
-        tests/web/run.sh "$out" >/dev/null 2>&1 || true  # installs the driver
-        node bench/web/page_bench.mjs
+        CLOVER_WEB_DIR="$out" tests/web/run.sh --install-only
+        CLOVER_WEB_DIR="$out" node bench/web/page_bench.mjs
         ;;
     *)
         echo "usage: scripts/web.sh [build|serve [PORT]|test|bench]" >&2

@@ -15,6 +15,7 @@ set(web_page "${CMAKE_CURRENT_SOURCE_DIR}/web")
 target_link_options(clover-farm PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
+    -sMEMORY_GROWTH_GEOMETRIC_STEP=0.05
     -sINITIAL_MEMORY=67108864
     -sMAXIMUM_MEMORY=268435456
     # htons and ntohs: this emscripten's socket calls need them and do not pull them in.

@@ -17,6 +17,7 @@
 #include "engine/scene/Persistent.h"
 #include "game/GameTypes.h"
 #include "game/PlaceKeeping.h"
+#include "game/Places.h"
 #include "platform/device/DataFolder.h"
 #include "platform/device/DesktopDevicePlatform.h"
 #include "platform/device/SaveFolder.h"
@@ -63,6 +64,14 @@ std::unique_ptr<World> GameSetup::CreateWorld(const GameConfig& config, std::str
     const fs::path projectFile = assets / "project.json";
     if (!Project::Load(projectFile, project, error)) return nullptr;
     if (!CheckGameProject(project, projectFile.filename().string(), error)) return nullptr;
+    // The places table, where the folder has one (a test's own small game may not), agrees with
+    // the build list.
+    std::error_code ec;
+    if (const fs::path placesFile = assets / "places.json"; fs::exists(placesFile, ec)) {
+        std::vector<Place> places;
+        if (!LoadPlaces(placesFile, places, error) || !CheckPlaces(project, places, error))
+            return nullptr;
+    }
     const fs::path sounds = SoundFolder();
     auto world = std::make_unique<World>(std::move(project), Assets(assets, sounds));
     World& w = *world;

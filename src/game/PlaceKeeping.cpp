@@ -1,6 +1,7 @@
 #include "game/PlaceKeeping.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/physics/Body2D.h"
@@ -46,6 +47,19 @@ PlaceSavePolicy PlaceKeeping::Policy(World& world) {
             out.push_back(g->upperRight.Get());
         }
         return out;
+    };
+    // Loose items lie on the floor band, between its corners and not below its floor (they rest
+    // higher only on a table, a shelf or where the scene put them).
+    p.loose = [](World& w) {
+        PlaceSavePolicy::Loose loose;
+        const DragAndDropBrimlo* d = w.FindObjectOfType<DragAndDropBrimlo>();
+        const GroundLimits* g = w.FindObjectOfType<GroundLimits>();
+        if (!d || !d->ItemParent || !g || !g->lowerLeft || !g->upperRight) return loose;
+        const Vec2 lower = g->lowerLeft->transform().position().xy();
+        const Vec2 upper = g->upperRight->transform().position().xy();
+        loose.parent = d->ItemParent.Get();
+        loose.area = {{lower.x, lower.y}, {upper.x, std::numeric_limits<float>::max()}};
+        return loose;
     };
     // Asked of every object of the place at each collect: the controller is looked for once, and
     // again only when the one found is gone or switched off.

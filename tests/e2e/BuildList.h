@@ -1,12 +1,12 @@
 #pragma once
-// What the whole-game tests run over: the scenes of assets/project.json's build list (the house
-// alone when the project cannot be read), and whether this build runs under a sanitizer (such runs
+// What the whole-game tests run over: the scenes of the places table, assets/places.json (the house
+// alone when it cannot be read), and whether this build runs under a sanitizer (such runs
 // are shorter).
 
 #include <string>
 #include <vector>
 
-#include "engine/core/Project.h"
+#include "game/Places.h"
 
 namespace clover::test {
 
@@ -23,11 +23,13 @@ inline constexpr bool kSanitized = false;
 #endif
 
 inline std::vector<std::string> BuildList() {
-    Project p;
+    std::vector<Place> places;
     std::string error;
-    if (!Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error))
+    if (!LoadPlaces(std::string(CLOVER_ASSETS_DIR) + "/places.json", places, error))
         return {"house"};
-    return p.buildList;
+    std::vector<std::string> scenes;
+    for (const Place& p : places) scenes.push_back(p.scene);
+    return scenes;
 }
 
 }  // namespace clover::test

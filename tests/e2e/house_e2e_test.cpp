@@ -124,3 +124,17 @@ TEST(HouseE2E, ATourSwitchesEveryRoomOnAndPutsAGirlToSleep) {
         EXPECT_TRUE(playing.count(s)) << s << " keeps sounding while on";
     EXPECT_EQ(tour["log"]["errors"], 0);
 }
+
+TEST(HouseE2E, WhatIsDroppedInTheFireHopsOutAndAGirlSitsInTheSofa) {
+    Json dump = Play("house_fire_and_sofa", "house-fire-and-sofa.json");
+    const Json* grapes = Object(dump, kContent + "/Items/Grapes");
+    ASSERT_NE(grapes, nullptr);
+    const float hearth =
+        Object(dump, kContent + "/Fireplace/Hearth")->at("position")[0].get<float>();
+    EXPECT_GT(std::abs(grapes->at("position")[0].get<float>() - hearth), 1.5f) << "out of the fire";
+    EXPECT_TRUE(grapes->at("components")["GroundDetect"]["isGrounded"]);
+    const Json* girl = Object(dump, kContent + "/Sofa/SeatLeft/Girl1");
+    ASSERT_NE(girl, nullptr);
+    EXPECT_TRUE(girl->at("components")["CharacterController"]["sitOnChair"]);
+    EXPECT_EQ(dump["log"]["errors"], 0);
+}

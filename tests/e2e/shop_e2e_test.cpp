@@ -35,7 +35,8 @@ TEST(ShopE2E, AWheatBagBakesALoafTheChildTakesOut) {
 }
 
 TEST(ShopE2E, AGlassFillsUnderADrumAndTheHammerMakesATool) {
-    auto dumps = Play("shop", "shop_juice_and_tool", {"shop-tool.json"});
+    auto dumps =
+        Play("shop", "shop_juice_and_tool", {"shop-tool.json", "shop-standing-glass.json"});
     const Json& d = dumps["shop-tool.json"];
     const Json& juice = Object(d, kContent + "/Items/JuiceGlass1/Juice")["components"]["Image"];
     EXPECT_EQ(juice["sprite"], "JuiceLayerOrange");
@@ -50,4 +51,9 @@ TEST(ShopE2E, AGlassFillsUnderADrumAndTheHammerMakesATool) {
     EXPECT_LT(hammer["position"][1].get<float>(), -2.8f);
     for (const Json& o : d["objects"])
         EXPECT_NE(o["path"], kContent + "/BrickSpot1/Brick") << "the brick is gone";
+    // The glass standing under the grape drum took its juice when the drum was tapped.
+    const Json& standing = Object(dumps["shop-standing-glass.json"],
+                                  kContent + "/Items/JuiceGlass3/Juice")["components"]["Image"];
+    EXPECT_EQ(standing["sprite"], "JuiceLayerGrape");
+    EXPECT_EQ(standing["fillAmount"], 1.0);
 }

@@ -175,6 +175,12 @@ TEST(WorldSaver, HostileSavesNeverBreakThePlace) {
              return Save("house", {{ball, PlaceAt(kItems, {100000, 0, 0})}}).dump();
          },
          true},
+        // Inside the picture, but below the floor where it would lie for good, out of reach.
+        {"an item loose below the floor", "house",
+         [&] {
+             return Save("house", {{ball, PlaceAt(kItems, {-3590, -450, 0})}}).dump();
+         },
+         true},
         {"an item under a button", "house",
          [&] {
              return Save("house", {{ball, PlaceAt("Canvas/HomeButton", {0, 0, 0})}}).dump();
@@ -270,7 +276,10 @@ TEST(WorldSaver, ASaveThatCannotBeWrittenIsReportedAndWrittenOnceItCanBe) {
     EXPECT_FALSE(h.saver().Flush());
     EXPECT_EQ(h.w.Errors(), 1);
     EXPECT_TRUE(h.w.Logged("Could not save place \"house\" (memory:house): the storage is full"));
-    // Nothing changed since, and still it goes again.
+    // Played on with nothing changed: no line a second about the same save.
+    h.w.Seconds(3);
+    EXPECT_EQ(h.w.Errors(), 1);
+    // When it is written at last, nothing changed since, and still it goes again.
     storage->FailSaves(false);
     EXPECT_TRUE(h.saver().Flush());
     EXPECT_NE(storage->texts()["house"].find(kShelf), std::string::npos);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Plays the built page (build/web/, or the folder given) in headless Chromium: the tests in
 # tests/web/*.test.mjs, with puppeteer-core (from npm, pinned in package-lock.json) driving it.
+# --install-only: only installs the driver.
 set -euo pipefail
 cd "$(dirname "$0")"
-export CLOVER_WEB_DIR="$(cd "${1:-../../build/web}" && pwd)"
 if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund --loglevel=error
 fi
+[ "${1:-}" = --install-only ] && exit 0
+export CLOVER_WEB_DIR="$(cd "${1:-../../build/web}" && pwd)"
 exec node --test --test-concurrency=1 ./*.test.mjs

@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import anchored, camera, canvas, deco, image, item, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import anchored, camera, canvas, deco, image, item, play_scene, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = "Canvas"
@@ -125,22 +125,17 @@ crab = {"name": "Crab", "position": CRAB, "components": [
 free = [jar([-560, -400]), item("Apple", "Apple", [530, -440]), item("Grapes", "Grapes", [645, -390])]
 items = {"name": "Items", "size": [1920, 1080], "children": free}
 
-scene = {"name": "honeyshed", "objects": [
-    camera(),
-    {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": SHED, "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
-        {"type": "HoneyShedController", "honeyFillbar": f"{C}/HoneyBar/Fill",
-         "bees": [f"{C}/Bees/Bee{i}" for i in range(len(FLOWERS))],
-         "referacnePos": [f"{C}/Garden/Flower{i}" for i in range(len(FLOWERS))],
-         "honeyParticles": f"{C}/HoneyStream", "honeyJar": f"{C}/JarHolder",
-         "flowerSprite": "BeeFlower", "fruiteSprite": "BeeFruit"}]},
-    canvas([stretched(deco("Background", "HoneyShedBg", [0, 0])),
-            sun, shed, garden, pond, crab, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
-            items, bees,
-            {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}]),
-]}
+scene = play_scene("honeyshed", SHED, [
+    {"type": "HoneyShedController", "honeyFillbar": f"{C}/HoneyBar/Fill",
+     "bees": [f"{C}/Bees/Bee{i}" for i in range(len(FLOWERS))],
+     "referacnePos": [f"{C}/Garden/Flower{i}" for i in range(len(FLOWERS))],
+     "honeyParticles": f"{C}/HoneyStream", "honeyJar": f"{C}/JarHolder",
+     "flowerSprite": "BeeFlower", "fruiteSprite": "BeeFruit"}], [
+    stretched(deco("Background", "HoneyShedBg", [0, 0])),
+    sun, shed, garden, pond, crab, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
+    items, bees,
+    {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}],
+    items_at=C, scroll=False)
 add_shell_buttons(scene, after="Background")
 write_scene("honeyshed", scene)
 print("ok", len(free), "free items")

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import CONTENT, ROOT, anchored, camera, canvas, deco, image, item, scroll_view, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import CONTENT, ROOT, anchored, camera, canvas, deco, image, item, play_scene, scroll_view, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -549,18 +549,13 @@ def home_interior():
 add_furniture_with_spots()
 add_items()
 
-scene = {"name": "house", "objects": [
-    camera(),
-    {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": MANAGER, "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft", "notInGround": [f"{C}/SofaZone"]},
-        home_interior(),
-        {"type": "DoorHandler", "doors": [
-            {"Id": "FridgeDoor", "open": f"{HOME}/FridgeDoorOpen", "close": f"{HOME}/FridgeDoorClosed"},
-            {"Id": "BathroomDoor", "open": f"{HOME}/BathroomDoorOpen", "close": f"{HOME}/BathroomDoorClosed"}]}]},
-    canvas([stretched(living_room_first(scroll_view(STRIP, living, content_x=960)), "Width")] + character_panel()),
-]}
+scene = play_scene("house", MANAGER, [
+    home_interior(),
+    {"type": "DoorHandler", "doors": [
+        {"Id": "FridgeDoor", "open": f"{HOME}/FridgeDoorOpen", "close": f"{HOME}/FridgeDoorClosed"},
+        {"Id": "BathroomDoor", "open": f"{HOME}/BathroomDoorOpen", "close": f"{HOME}/BathroomDoorClosed"}]}],
+    [stretched(living_room_first(scroll_view(STRIP, living, content_x=960)), "Width")] + character_panel(),
+    not_in_ground=[f"{C}/SofaZone"])
 
 
 def fridge_takes_everything(objects):

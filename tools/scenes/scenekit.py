@@ -41,6 +41,30 @@ ANCHORS = {"top-left": (0, 1), "top": (0.5, 1), "top-right": (1, 1), "left": (0,
            "right": (1, 0.5), "bottom-left": (0, 0), "bottom": (0.5, 0), "bottom-right": (1, 0)}
 
 
+def places():
+    """The places table, assets/places.json: one row a scene in build order (a row's position is its
+    build index); the places a child rides to from the bus stop carry the picture of their button
+    there and its position on the board. The project's build list must list the same scenes in the
+    same order."""
+    with open(os.path.join(ROOT, "assets", "places.json"), encoding="utf-8") as f:
+        rows = json.load(f)["places"]
+    with open(os.path.join(ROOT, "assets", "project.json"), encoding="utf-8") as f:
+        build_list = json.load(f)["buildList"]
+    scenes = [r["scene"] for r in rows]
+    if scenes != build_list:
+        raise SystemExit("assets/places.json lists %s but assets/project.json's build list is %s"
+                         % (scenes, build_list))
+    return rows
+
+
+def build_index(scene):
+    """The build index of `scene`, from the places table."""
+    for i, row in enumerate(places()):
+        if row["scene"] == scene:
+            return i
+    raise SystemExit('no place "%s" in assets/places.json' % scene)
+
+
 def size(name):
     """The native size of sprite `name` (its SVG root's width and height)."""
     with open(os.path.join(SPR, name + ".svg")) as f:
@@ -115,6 +139,23 @@ def spot(kind, name, pos, width, lift, children=(), fields=None):
             "children": list(children)}
 
 
+def answering(obj, path, sound=None, target=None, method="Speak", collider=None, hop=0):
+    """Makes picture `obj` (at scene path `path`) answer a tap: it pulses (its MyButton) and either
+    calls out `sound` (an AnimalVoice, which also hops its child "Body" by `hop`) or sends
+    `method` to `target`. A collider the size of its rectangle is added unless it has one; it is
+    tagged so the pointer never picks it up. Returns obj."""
+    comps = obj.setdefault("components", [])
+    if not any(c["type"] == "BoxCollider2D" for c in comps):
+        comps.append({"type": "BoxCollider2D", "size": list(collider or obj["size"]), "isTrigger": True})
+    obj.setdefault("tag", "PickingSpot")
+    if sound:
+        comps.append({"type": "MyButton", "targetObject": path, "methodName": "Speak"})
+        comps.append({"type": "AnimalVoice", "soundName": sound, "hopHeight": hop})
+    else:
+        comps.append({"type": "MyButton", "targetObject": target, "methodName": method})
+    return obj
+
+
 def camera(background="#9fd9f5"):
     return {"name": "Main Camera", "position": [0, 0, -10],
             "components": [{"type": "Camera", "orthographicSize": 5.4, "backgroundColor": background}]}
@@ -137,6 +178,27 @@ CONTENT = "Canvas/Scroll View/Content"
 def canvas(children):
     return {"name": "Canvas", "scale": 0.01, "size": [1920, 1080], "components": [{"type": "Canvas"}],
             "children": children}
+
+
+def play_scene(name, manager, components, canvas_children, background="#9fd9f5", items_at=CONTENT,
+               scroll=True, not_in_ground=()):
+    """The skeleton every play scene shares: the camera, the sound service, the manager object
+    `manager` with the drag-and-drop controller (the free items are `items_at`/Items; it scrolls
+    the scroll view unless `scroll` is False) and the ground limits (`items_at`/UpperRight and
+    LowerLeft, with the no-ground zones `not_in_ground`) followed by the place's own `components`,
+    and the canvas holding `canvas_children`. Returns the scene; add the travel buttons to it."""
+    drag = {"type": "DragAndDropBrimlo", "ItemParent": f"{items_at}/Items"}
+    if scroll:
+        drag["CurrentScroll"] = "Canvas/Scroll View"
+    ground = {"type": "GroundLimits", "upperRight": f"{items_at}/UpperRight", "lowerLeft": f"{items_at}/LowerLeft"}
+    if not_in_ground:
+        ground["notInGround"] = list(not_in_ground)
+    return {"name": name, "objects": [
+        camera(background),
+        {"name": "AudioManager", "prefab": "SoundService"},
+        {"name": manager, "components": [drag, ground] + list(components)},
+        canvas(list(canvas_children)),
+    ]}
 
 
 def write_prefab(file_name, obj):

@@ -1,5 +1,5 @@
-"""The two travel buttons every play scene carries: home (the main menu, build index 0) in the top
-right corner and the bus stop (build index 2) beside it, both away from the bottom edge where the
+"""The two travel buttons every play scene carries: home (the main menu) in the top right corner
+and the bus stop beside it, both away from the bottom edge where the
 child plays and anchored to the screen's top right corner below the banner, so they stay on every
 screen shape. Each goes through the loading screen.
 
@@ -13,11 +13,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import anchor_point, anchored  # noqa: E402
+from scenekit import anchor_point, anchored, build_index  # noqa: E402
 
-MENU_INDEX = 0
-BUS_STOP_INDEX = 2
-BUTTON_SIZE = [160, 160]  # HomeButton.svg and BusStopButton.svg
+MENU_INDEX = build_index("menu")
+BUS_STOP_INDEX = build_index("busstop")
+BUTTON_SIZE = [160, 160]  # MenuButton.svg and BusStopButton.svg
 MARGIN = 24  # from the screen's edge and from the banner, canvas units
 GAP = 30     # between the two buttons
 # Canvas units from the top right corner of the safe area (below the banner), side by side (the top
@@ -56,7 +56,9 @@ def add_shell_buttons(scene, canvas_name="Canvas", home=True, bus_stop=True, aft
     taken = {c.get("name") for c in children}
     wanted = []
     if home:
-        wanted.append(("HomeButton", "HomeButton", home_offset, MENU_INDEX))
+        # The way to the menu has its own picture, the game's clover: a house picture would be
+        # taken for the house place.
+        wanted.append(("HomeButton", "MenuButton", home_offset, MENU_INDEX))
     if bus_stop:
         wanted.append(("BusStopButton", "BusStopButton", bus_stop_offset, BUS_STOP_INDEX))
     at = next((i + 1 for i, c in enumerate(children) if c.get("name") == after), len(children))

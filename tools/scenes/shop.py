@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, scroll_view, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, play_scene, scroll_view, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -227,18 +227,12 @@ room.append({"name": "GoodsShelf", "position": SHELF, "size": [sw, sh], "compone
 room.append({"name": "Items", "size": [WIDTH, 1080], "children": free})
 room += [{"name": "LowerLeft", "position": [-1890, -500]}, {"name": "UpperRight", "position": [1890, -280]}]
 
-scene = {"name": "shop", "objects": [
-    camera(),
-    {"name": "AudioManager", "prefab": "SoundService"},
-    {"name": MANAGER, "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": f"{C}/Items", "CurrentScroll": "Canvas/Scroll View"},
-        {"type": "GroundLimits", "upperRight": f"{C}/UpperRight", "lowerLeft": f"{C}/LowerLeft"},
-        {"type": "ShopScene", "breadMachine": f"{C}/BreadMachine", "breadMachineGate": f"{C}/BreadMachine/Gate",
-         "breadPrefab": "Loaf", "breadPosition": f"{C}/BreadMachine/BreadPosition",
-         "cartPoint": [f"{C}/CartRide/UpperPoint", f"{C}/CartRide/LowerPoint"], "cart": f"{C}/CartRide/Cart",
-         "toolPrefabs": "Tool", "juiceParticles": [f"{C}/JuiceDrum{j}/Stream" for j in JUICES]}]},
-    canvas([stretched(left_aligned(scroll_view(WIDTH, room)), "Width")]),
-]}
+scene = play_scene("shop", MANAGER, [
+    {"type": "ShopScene", "breadMachine": f"{C}/BreadMachine", "breadMachineGate": f"{C}/BreadMachine/Gate",
+     "breadPrefab": "Loaf", "breadPosition": f"{C}/BreadMachine/BreadPosition",
+     "cartPoint": [f"{C}/CartRide/UpperPoint", f"{C}/CartRide/LowerPoint"], "cart": f"{C}/CartRide/Cart",
+     "toolPrefabs": "Tool", "juiceParticles": [f"{C}/JuiceDrum{j}/Stream" for j in JUICES]}],
+    [stretched(left_aligned(scroll_view(WIDTH, room)), "Width")])
 add_shell_buttons(scene)
 write_scene("shop", scene)
 print("ok", len(free), "free items")

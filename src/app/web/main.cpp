@@ -57,6 +57,7 @@ EMSCRIPTEN_KEEPALIVE const char* clover_to_screen(float x, float y) {
 EMSCRIPTEN_KEEPALIVE double clover_bench_frame(const char* scene, int frames) {
     clover::GameConfig config;
     config.consoleLog = false;
+    config.saveOnFrame = true;  // no threads here
     std::string error;
     auto world = clover::GameSetup::CreateWorld(config, error);
     if (!world || !world->LoadSceneNow(scene).ok) return -1;

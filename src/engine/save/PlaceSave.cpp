@@ -179,6 +179,8 @@ void PlaceSave::Clear() {
     byPath_.clear();
     byObject_.clear();
     area_ = UiRect::Nothing();
+    looseParent_ = -1;
+    looseArea_ = UiRect::Nothing();
     templates_.clear();
 }
 
@@ -263,6 +265,15 @@ void PlaceSave::LearnScene(World& world) {
     if (area_.min.x <= area_.max.x) {
         area_.min = area_.min - Vec2{kAreaSlack, kAreaSlack};
         area_.max = area_.max + Vec2{kAreaSlack, kAreaSlack};
+    }
+    if (policy_.loose) {
+        const PlaceSavePolicy::Loose loose = policy_.loose(world);
+        if (auto it = byObject_.find(loose.parent); loose.parent && it != byObject_.end()) {
+            looseParent_ = static_cast<int>(it->second);
+            looseArea_ = loose.area;
+            looseArea_.min = looseArea_.min - Vec2{kLooseSlack, kLooseSlack};
+            looseArea_.max = looseArea_.max + Vec2{kLooseSlack, kLooseSlack};
+        }
     }
     for (auto& [name, scale] : templates_) {
         const Json* t = world.assets().Json(AssetKind::Prefab, name, nullptr);
@@ -821,9 +832,11 @@ void PlaceSave::CheckPoses(const Plan& plan, bool all, std::vector<Fault>& fault
         return *known;
     };
     const bool areaKnown = area_.min.x <= area_.max.x;
-    auto placeFault = [&](const Affine2& m, Vec3 scale, Vec2 baseLocal, Vec2 baseWorld,
+    auto placeFault = [&](const Affine2& m, int parent, Vec3 scale, Vec2 baseLocal, Vec2 baseWorld,
                           bool made) -> const char* {
         if (areaKnown && !area_.Contains({m.tx, m.ty})) return "it would rest outside the scene";
+        if (parent == looseParent_ && parent >= 0 && !looseArea_.Contains({m.tx, m.ty}))
+            return "it would lie loose outside the floor";
         if (!SameSign(scale.x, baseLocal.x) || !SameSign(scale.y, baseLocal.y))
             return "it would be turned inside out or shrunk to nothing";
         const Vec2 s = made ? Vec2{std::fabs(scale.x), std::fabs(scale.y)} : ScaleOf(m);
@@ -833,8 +846,8 @@ void PlaceSave::CheckPoses(const Plan& plan, bool all, std::vector<Fault>& fault
     };
     for (const Plan::Placed& p : plan.placed) {
         const Entry& e = entries_[p.entry];
-        if (const char* why = placeFault(worldOf(static_cast<int>(p.entry)), p.scale, e.localScale,
-                                         e.worldScale, false)) {
+        if (const char* why = placeFault(worldOf(static_cast<int>(p.entry)), p.parent, p.scale,
+                                         e.localScale, e.worldScale, false)) {
             faults.push_back({Kind::Place, e.path, 0, fmt::format("\"{}\": {}", e.path, why)});
             if (!all) return;
         }
@@ -848,7 +861,7 @@ void PlaceSave::CheckPoses(const Plan& plan, bool all, std::vector<Fault>& fault
         else {
             const Vec2 t = templates_.at(m.prefab);
             why = placeFault(worldOf(m.parent) * LocalMatrix(m.position, m.rotation, m.scale),
-                             m.scale, t, t, true);
+                             m.parent, m.scale, t, t, true);
         }
         if (why) {
             faults.push_back(

@@ -29,7 +29,8 @@
 //     scroll view and content, what the policy names structural, and every parent of those) is
 //     switched off;
 //   - an item or a made thing rests on nothing, under the camera, under a button or in the
-//     scroll view's frame, outside the scene's drawn area, scaled to nothing, turned inside out or
+//     scroll view's frame, outside the scene's drawn area (a loose one outside the floor band the
+//     policy gives, where no finger could reach it), scaled to nothing, turned inside out or
 //     more than kScaleRange times larger or smaller than the scene (or its template) has it;
 //   - a parent would become its own ancestor;
 //   - more than kMaxMadePerTemplate things of one template are made.
@@ -62,6 +63,13 @@ struct PlaceSavePolicy {
     // The objects that hold the built place together (its manager, the parent of its free
     // items): a save never makes them go, move or switch off. May be empty.
     std::function<std::vector<const GameObject*>(World&)> structure;
+    // Where loose things rest in the built place: the children of `parent` keep their centres
+    // inside `area` (world units; the floor band's width, from its floor up). May be empty.
+    struct Loose {
+        const GameObject* parent = nullptr;
+        UiRect area = UiRect::Nothing();
+    };
+    std::function<Loose(World&)> loose;
 };
 
 class PlaceSave {
@@ -74,6 +82,8 @@ class PlaceSave {
     static constexpr float kScaleRange = 4;
     // How far past the scene's drawn area a thing may rest, in world units.
     static constexpr float kAreaSlack = 0.5f;
+    // How far past the floor band a loose thing may rest, in world units.
+    static constexpr float kLooseSlack = 0.05f;
 
     struct ApplyReport {
         bool ok = false;
@@ -153,6 +163,8 @@ class PlaceSave {
     std::unordered_map<std::string, size_t> byPath_;
     std::unordered_map<const GameObject*, size_t> byObject_;
     UiRect area_ = UiRect::Nothing();
+    int looseParent_ = -1;  // entry of the loose things' parent
+    UiRect looseArea_ = UiRect::Nothing();
     // The templates the place's components make things from, with their own scale.
     std::unordered_map<std::string, Vec2> templates_;
 };

@@ -49,13 +49,18 @@ class QuietStandardError {
 
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::Open(Assets& assets, Log& log, std::string& error) {
+std::unique_ptr<MixerAudio> MixerAudio::Open(Assets& assets, Log& log, std::string& error,
+                                             int frequency) {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    const int opened =
+        frequency > 0
+            ? Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, 1024, nullptr, 0)
+            : Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);  // the device may choose its own rate
+    if (opened != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

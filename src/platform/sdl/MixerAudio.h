@@ -25,8 +25,12 @@ class Log;
 
 class MixerAudio : public AudioBackend {
   public:
-    // Opens the sound device (44.1 kHz stereo). nullptr with the reason when there is none.
-    static std::unique_ptr<MixerAudio> Open(Assets& assets, Log& log, std::string& error);
+    // Opens the sound device in stereo at 44.1 kHz or the rate the device prefers, or, with
+    // `frequency`, at exactly that rate (SDL converts to the device's as it plays). Every clip is
+    // held decoded at the rate opened: the browser asks for 22.05 kHz, which keeps the sounds
+    // small in its memory. nullptr with the reason when there is no device.
+    static std::unique_ptr<MixerAudio> Open(Assets& assets, Log& log, std::string& error,
+                                            int frequency = 0);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;

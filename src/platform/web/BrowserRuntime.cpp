@@ -21,6 +21,8 @@ namespace clover {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The page's sounds are stored at this rate (scripts/web.sh) and played at it.
+constexpr int kSoundFrequency = 22050;
 
 // SDL's sound in the page is one AudioContext; a hidden page stops it, so it costs nothing.
 EM_JS(void, SuspendPageSound, (int suspend), {
@@ -153,7 +155,7 @@ void BrowserRuntime::OpenSound() {
     AudioSystem* audio = world_.GetService<AudioSystem>();
     if (!audio) return;
     std::string why;
-    if (auto mixer = MixerAudio::Open(world_.assets(), world_.log(), why))
+    if (auto mixer = MixerAudio::Open(world_.assets(), world_.log(), why, kSoundFrequency))
         audio->SetBackend(std::move(mixer));
     else
         world_.log().Error("No sound in this browser ({}): the game plays on silent", why);

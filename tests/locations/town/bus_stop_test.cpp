@@ -62,6 +62,10 @@ TEST(BusStop, TheCarouselEndsOnItsThreePlacesWhateverIsPressedAndTheMiddleIsFull
         BusStop t;
         for (const char* k = c.presses; *k; ++k) t.stop().NextPreviousBtnClicked(*k == 'n');
         EXPECT_EQ(t.Middle(), c.middle);
+        t.w.Frames(1);
+        for (Transform* bus : t.w.Obj("Canvas/BusSign").transform().children())
+            EXPECT_EQ(bus->gameObject().activeSelf(), bus->gameObject().name() == c.middle)
+                << "the sign shows the chosen bus, not " << bus->gameObject().name();
         for (int i = 0; i < 3; ++i) {
             Transform* shape = t.shapes().GetChild(i);
             EXPECT_EQ(shape->localPosition().x, places[static_cast<size_t>(i)].x)
@@ -141,14 +145,15 @@ TEST(BusStop, TheDoorOfAStandingBusShowsThePlacesAndTheRideEndsInTheChosenPlace)
     GameObject& places = s.w.Obj("Canvas/Places");
     s.stop().CallBus();
     s.w.Seconds(1.0f);
-    s.ride().RideTo(3);
+    const int farmYard = s.w->project().BuildIndexOf("farmyard");
+    s.ride().RideTo(farmYard);
     EXPECT_FALSE(s.ride().riding()) << "not while it drives in";
     s.w.Seconds(2.6f);
     s.ride().DoorClicked();
     EXPECT_TRUE(places.activeSelf());
-    s.ride().RideTo(1);  // never the loading screen itself
+    s.ride().RideTo(s.w->project().BuildIndexOf("loading"));  // never the loading screen itself
     EXPECT_FALSE(s.ride().riding());
-    s.ride().RideTo(3);
+    s.ride().RideTo(farmYard);
     EXPECT_FALSE(places.activeSelf());
     EXPECT_TRUE(s.ride().riding());
     s.ride().DoorClicked();
@@ -261,7 +266,7 @@ TEST(BusStop, ATapOnTheBusDrivingInStopsItAtTheShelterAtOnce) {
     s.w.Seconds(0.5f);
     s.Tap("Canvas/Buses/YellowBus/Door");
     ASSERT_TRUE(s.w.Obj("Canvas/Places").activeSelf());
-    s.Tap("Canvas/Places/PlaceShop");
+    s.Tap("Canvas/Places/Board/PlaceShop");
     s.w.Seconds(0.9f);
     EXPECT_EQ(s.scene(), "loading");
 }

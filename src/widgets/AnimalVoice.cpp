@@ -1,4 +1,4 @@
-#include "locations/barn/AnimalVoice.h"
+#include "widgets/AnimalVoice.h"
 
 #include "audio/AudioManager.h"
 #include "engine/core/World.h"

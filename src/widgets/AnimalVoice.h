@@ -1,6 +1,6 @@
 #pragma once
-// A barn animal answers a tap: it calls out (its named sound) and its body, the child named
-// "Body", gives a little hop. Bound to the animal's MyButton.
+// An animal answers a tap: it calls out (its named sound) and its body, the child named "Body",
+// gives a little hop. Bound to the animal's MyButton; any place's animals may use it.
 
 #include <string>
 
