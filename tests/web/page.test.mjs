@@ -159,3 +159,41 @@ test('storage the browser refuses is one error line, and the game plays on', asy
   assert.match(problems[0], /storage/);
   await context.close();
 });
+
+test('a hidden page runs no frames and its sound is suspended until it is shown again', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems, touch} = await openPage(context, server.url + '?scene=house');
+  await tap(touch, [30, 600]);  // opens the sound
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', {timeout: 10000});
+  const other = await context.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden, {timeout: 10000});
+  await sleep(300);
+  const hidden = (await state(page)).frame;
+  await sleep(1500);
+  assert.equal((await state(page)).frame, hidden, 'no frames while hidden');
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+  await page.bringToFront();
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 10000});
+  await sleep(500);
+  assert.ok((await state(page)).frame > hidden, 'frames again once shown');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a damaged settings file in the browser\'s storage is set aside with one error line', async () => {
+  const context = await browser.createBrowserContext();
+  const first = await openPage(context, server.url + '?scene=house');
+  await first.page.evaluate(() => new Promise((done) => {
+    FS.writeFile('/data/settings.json', '{"ConsentSet": ');
+    FS.syncfs(false, done);
+  }));
+  await first.page.close();
+  const {page, problems} = await openPage(context, server.url + '?scene=house');
+  await sleep(1000);
+  assert.equal(problems.length, 1, problems.join('\n'));
+  assert.match(problems[0], /settings/);
+  const kept = await page.evaluate(() => FS.readdir('/data').filter((f) => f.includes('damaged')));
+  assert.equal(kept.length, 1, 'the damaged file is kept aside, not lost');
+  await context.close();
+});

@@ -127,14 +127,33 @@ def falling(sprite, gravity=-900, **kw):
 
 # ---------------------------------------------------------------- the yard, left to right
 yard = [deco("Background", "FarmYardBg", [0, 0])]
+
+
+def answers(name, sprite, pos, sound, hop, children_after=(), area=None, scale=None):
+    """A picture that answers a tap with its sound and a hop of its body (the child "Body");
+    pictures in `children_after` draw over the body (a hill it peeks out of)."""
+    w, h = size(sprite)
+    area = area or [max(w, 120), max(h, 120)]
+    o = {"name": name, "tag": "PickingSpot", "position": pos, "size": [w, h], "components": [
+        {"type": "BoxCollider2D", "size": area, "isTrigger": True},
+        {"type": "MyButton", "targetObject": f"{C}/{name}", "methodName": "Speak"},
+        {"type": "AnimalVoice", "soundName": sound, "hopHeight": hop}],
+        "children": [{"name": "Body", "size": [w, h], "components": [image(sprite, raycastTarget=False)]}]
+        + list(children_after)}
+    if scale:
+        o["scale"] = [scale, scale, 1]
+    return o
+
+
 # The sun over the far end of the yard, left of where the travel buttons come when the yard is
-# scrolled to its end.
-yard.append(deco("Sun", "Sun", [1750, 400], scale=[0.8, 0.8, 1]))
+# scrolled to its end: a tap and it gives a little hop and a chime.
+yard.append(answers("Sun", "Sun", [1750, 400], "SunChime", 24, scale=0.8))
 items = []  # the free items, resting on the grass in front
 
 # The crate of vegetables: four numbered slots; the crate's front slats draw over its load.
-# Far enough in that the 4:3 opening view shows it whole, the carrot included.
-CRATE = [-1990, -370]
+# Far enough in that every opening view shows it whole, the carrot included, even where the view
+# moves right to show a part of the parts board whole.
+CRATE = [-1940, -370]
 slot_x = [-195, -65, 65, 195]
 crops = [("Crop0", "Carrot"), ("Crop1", "Tomato"), ("Crop2", "Potato"), ("Crop3", "Pumpkin")]
 yard.append({"name": "CrateSlots", "position": CRATE, "children": [
@@ -232,6 +251,17 @@ yard.append(tappable("CrowScarer", "ScarecrowBody", CROW, YARD, "CrowScearerClic
     {"name": "Crow", "position": [60, 200], "size": [crw, crh], "components": [image("Crow", raycastTarget=False)]}],
     components=[{"type": "Animation", "clips": ["CrowScarer"], "clip": "CrowScarer", "playAutomatically": False}]))
 
+# A surprise on the hill behind the fence, between the house and the well: tap the molehill and a
+# mole pops up, squeaks and ducks back in. Only the top of its head shows over the hill until then.
+hw, hh = size("MoleHill")
+# The hill is drawn half as tall again; the mole stays behind it, its feet above the hill's foot
+# and, at the top of its hop, its bottom below the hill's middle dip.
+mole = answers("Mole", "Mole", [-1950, 60], "Mole", 70, area=[240, 190], scale=0.65, children_after=[
+    {"name": "Hill", "position": [0, -20], "size": [hw, hh], "scale": [1, 1.5, 1],
+     "components": [image("MoleHill", raycastTarget=False)]}])
+mole["children"][0]["position"] = [0, -40]
+yard.append(mole)
+
 # The tractor drives along the field over the beds; its plough smooths them. Tap it to start and
 # stop, tap its horn to honk; the board chooses its part. It is parked past the scarecrow, clear of
 # the beds and well past the right edge of the yard's widest opening view (the 21:9 one). Once
@@ -250,7 +280,7 @@ def part(name, pos, active, extra=(), children=()):
 plough_collider = [{"type": "BoxCollider2D", "size": [200, 160], "isTrigger": True}]
 tractor = {"name": "Tractor", "position": TRACTOR, "components": [
     {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
-    {"type": "AudioSource", "clip": "BusArrival", "playOnAwake": False, "volume": 0.7},
+    {"type": "AudioSource", "clip": "TractorHorn", "playOnAwake": False, "volume": 0.7},
     {"type": "MoveLeftRight", "Left_X_Pos": TRACTOR_BOUNDS[0], "Right_X_Pos": TRACTOR_BOUNDS[1], "tempScale": 1,
      "MovingSpeed": 300,
      "tyre1": f"{C}/Tractor/WheelBack", "tyre2": f"{C}/Tractor/WheelFront", "Smoke": f"{C}/Tractor/Smoke",
