@@ -177,6 +177,7 @@ TEST_P(EveryTouchAnswers, EveryPictureTappedAnswersWithASoundOrMotion) {
 const std::vector<TouchPlace> kPlaces = {
     {"barn", {"Canvas/Scroll View/Content/Wall1", "Canvas/Scroll View/Content/Wall2",
               "Canvas/Scroll View/Content/Wall3"}},
+    {"honeyshed", {"Canvas/Background"}},
     {"menu", {"Canvas/Background"}},
     {"busstop", {"Canvas/Background"}},
     // The yard's beds answer the seeds and water put in them, and the parts board its three
