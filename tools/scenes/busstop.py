@@ -191,7 +191,7 @@ scene = {"name": "busstop", "objects": [
         street(),
         # The pinwheel by the houses: tap it and it spins up, tap again and it coasts to a stop.
         {"name": "Pinwheel", "position": [-560, -120], "size": [40, 420], "children": [
-            picture("Pole", "PinwheelPole", [0, 0]),
+            button("Pole", "PinwheelPole", [0, 0], CONTROLLER, "FanBtnClicked", wobble=False),
             button("Blades", "Pinwheel", [0, 200], CONTROLLER, "FanBtnClicked", wobble=False)]},
         # The colours: previous, three shapes (the middle one is the bus to call), next, call.
         {"name": "Carousel", "position": [-80, 300], "scale": [0.8, 0.8, 1], "size": [980, 300], "children": [
@@ -209,7 +209,11 @@ scene = {"name": "busstop", "objects": [
              "spriteAnimation": ["TrafficLightGreen", "TrafficLightGreen", "TrafficLightAmber", "TrafficLightRed",
                                  "TrafficLightRed"]}]},
         # The bus on the stop's sign is the colour chosen on the board.
-        {"name": "BusSign", "position": [330, 76], "size": [120, 100], "scale": [0.9, 0.9, 1], "children": [
+        # A tap on the sign: it pulses with the carousel's click.
+        {"name": "BusSign", "position": [330, 76], "size": [120, 100], "scale": [0.9, 0.9, 1], "tag": "PickingSpot",
+         "components": [{"type": "BoxCollider2D", "size": [190, 190], "isTrigger": True},
+                        {"type": "MyButton", "targetObject": "Canvas/BusSign", "methodName": "Speak"},
+                        {"type": "AnimalVoice", "soundName": "BusCallBtn"}], "children": [
             picture(c, "SignBus" + c, [0, 0]) for c in ("Purple", "Yellow", "Red")]},
         {"name": "Buses", "position": [0, 0], "size": [1920, 1080],
          "children": [bus("Purple"), bus("Yellow"), bus("Red")]},

@@ -147,6 +147,25 @@ def animal(name, sprite, pos, sound, hop=40):
         "children": [picture("Body", sprite, [0, 0], [w, h])]}
 
 
+def sun_button():
+    # The tap area, over the sun's face, stays below the banner; the picture is drawn where it was.
+    o = {"name": "Sun", "position": [-750, 300], "size": [220, 220], "components": [
+        {"type": "Image", "color": [1, 1, 1, 0]},
+        {"type": "Button", "onClick": [{"target": "Canvas/Sun", "operation": "Speak"}]},
+        {"type": "AnimalVoice", "soundName": "SunChime", "hopHeight": 24}],
+        "children": [picture("Body", "MenuSun", [0, 60], [320, 320])]}
+    return o
+
+
+def propeller():
+    """The propeller on the silo's roof, turned by the menu: a tap gives a pulse and a click."""
+    o = picture("Propeller", "Propeller", [-345, 690], [320.0, 320.0], scale=[0.45, 0.45, 1])
+    o["components"] += [{"type": "BoxCollider2D", "size": [320, 320], "isTrigger": True},
+                        {"type": "MyButton", "targetObject": "Canvas/Farm/Propeller", "methodName": "Speak"},
+                        {"type": "AnimalVoice", "soundName": "Clicked"}]
+    return o
+
+
 def menu():
     settings_box = {"name": "Box", "position": [0, 0], "size": [1100.0, 760.0],
                     "components": [{"type": "Image", "sprite": "PanelBg"}], "children": [
@@ -178,7 +197,8 @@ def menu():
             "parentsGate": "Canvas/ParentsGate"}]},
         shell_canvas([
             background("MenuBg"),
-            anchored(picture("Sun", "MenuSun", [-750, 360], [320, 320]), "top-left", safe=False),
+            # The sun in the corner chimes and hops when tapped (its tap area below the banner).
+            anchored(sun_button(), "top-left", safe=False),
             # The animals look over the fence (drawn over them) and answer a tap with their call and a
             # hop; the propeller turns on the silo's roof.
             farm_group("MenuFarm", [
@@ -187,7 +207,7 @@ def menu():
                 animal("Pig", "MenuPig", [-540, 354], "Piggy"),
                 picture("Fence", "MenuFarmFront", [0, 540], [2640, 1080]),
                 animal("Chick", "MenuChick", [230, 355], "ChickenReaction"),
-                picture("Propeller", "Propeller", [-345, 690], [320.0, 320.0], scale=[0.45, 0.45, 1])]),
+                propeller()]),
             play_button(),
         ] + parent_buttons() + [
             panel("SettingPanel", settings_box),
