@@ -97,7 +97,7 @@ TEST(SfxRecipes, EveryNamedSoundTheMusicAndTheHornsHaveARecipe) {
         "ItemDrop", "LayingEgg", "MouseAppears", "MouseDisappear", "Piano", "Piggy", "PlayBtn",
         "Pony", "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV",
         "Tractor", "Trimmer", "Water", "Well", "Music", "MilkPress", "Weighing", "Knock", "Rustle",
-        "Splash", "Boing", "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff",
+        "Splash", "Boing", "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff", "Extractor",
         // played on the crab's, the cars' and the tractor's own audio sources
         "Crab", "CarHorn", "TractorHorn"};
     std::set<std::string> found;

@@ -98,11 +98,15 @@ swallow = {"name": "Swallow", "tag": "PickingSpot", "position": [-60, 373], "com
     {"type": "AnimalVoice", "soundName": "Tweet", "hopHeight": 60}], "children": [
     {"name": "Body", "size": [sw_w, sw_h], "components": [image("Swallow", raycastTarget=False)]}]}
 
+# The honey extractor stands by the hive: tapped, its crank whirrs.
+extractor = answering(deco("Extractor", "HoneyExtractor", [-370, -330]), f"{C}/Extractor", "Extractor")
+
 # ---- The jar shelf and the weighing machine.
 sw, sh = size("WallShelf")
 shelf = answering({"name": "JarShelf", "position": [90, 100], "size": [sw, sh], "components": [image("WallShelf", raycastTarget=False)],
          "children": [spot("ShelfColliderController", f"ShelfSpot{i + 1}", [x, 100], 130, 100,
-                           [jar([0, 0], 0.6)] if i == 0 else [item("Honeycomb", "Honeycomb", [0, -15])] if i == 1 else [])
+                           [jar([0, 0], 0.6)] if i == 0 else [item("Honeycomb", "Honeycomb", [0, -15])] if i == 1
+                           else [item("BeekeeperHat", "BeekeeperHat", [0, -10])])
                       for i, x in enumerate([-150, 0, 150])]}, f"{C}/JarShelf", "Knock")
 pw, ph = size("WeighPlate")
 # A tap on the scale or its plate weighs, as its button does.
@@ -145,7 +149,7 @@ scene = play_scene("honeyshed", SHED, [
      "honeyParticles": f"{C}/HoneyStream", "honeyJar": f"{C}/JarHolder",
      "flowerSprite": "BeeFlower", "fruiteSprite": "BeeFruit"}], [
     stretched(deco("Background", "HoneyShedBg", [0, 0])),
-    sun, shed, swallow, garden, pond, crab, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
+    sun, shed, swallow, garden, pond, crab, bar, hive, tap, stand, extractor, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
     items, bees,
     {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}],
     items_at=C, scroll=False)

@@ -18,7 +18,7 @@ ORDER = [
     "LayingEgg", "MouseAppears", "MouseDisappear", "Piano", "Piggy", "PlayBtn", "Pony",
     "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV", "Tractor",
     "Trimmer", "Water", "Well", "MilkPress", "Weighing", "Knock", "Rustle", "Splash", "Boing",
-    "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff",
+    "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff", "Extractor",
 ]
 # Played by the scene from the object's own audio source, not through the service.
 OWN_SOURCE = {"Crab", "CarHorn", "TractorHorn"}
