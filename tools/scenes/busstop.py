@@ -64,6 +64,34 @@ def scenery(name, pos, sound, hop=30, area=None, offset=(0, 0), scale=None):
     return o
 
 
+BIRD_AT = [600, 198]  # on the shelter's roof
+
+
+def bird():
+    """A surprise on the shelter's roof: tapped, the bird twitters and flies off over the roofs in a
+    loop, coming back to its place on the roof (its clip carries its tap area along)."""
+    w, h = size("BusStopBird")
+    return {"name": "Bird", "tag": "PickingSpot", "position": BIRD_AT, "size": [w, h], "components": [
+        {"type": "Image", "sprite": "BusStopBird", "raycastTarget": False},
+        {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
+        {"type": "BoxCollider2D", "size": [140, 130], "isTrigger": True},
+        {"type": "Animation", "clips": ["BirdFlyOff"], "clip": "BirdFlyOff", "playAutomatically": False},
+        {"type": "MyButton", "targetObject": "Canvas/Street/Bird", "methodName": "Play"},
+        {"type": "AnimalVoice", "soundName": "Tweet"}]}
+
+
+def bird_clip():
+    # A hop, up and away to the right over the shelter and out of sight, then back down onto the roof.
+    x, y = BIRD_AT
+    pos = [(0, [x, y]), (0.15, [x, y + 30]), (0.3, [x, y]), (0.9, [x + 400, y + 130]), (1.6, [x + 1000, y + 260]),
+           (2.4, [x + 450, y + 60]), (2.9, [x + 80, y + 40]), (3.2, [x, y])]
+    rot = [(0, 0), (0.3, 0), (0.9, 12), (1.6, -8), (2.2, 10), (2.8, -6), (3.2, 0)]
+    return {"length": 3.2, "wrap": "once", "tracks": [
+        {"path": "", "property": "position", "keys": [{"time": t, "value": v} for t, v in pos]},
+        {"path": "", "property": "rotation", "keys": [{"time": t, "value": v} for t, v in rot]}],
+        "events": [{"time": 0.05, "operation": "Speak"}]}
+
+
 def street():
     # Drawn over the background's sky and hills and under its pavement: the sun in the corner (its
     # tap area, scaled with it, below the banner), two clouds (one
@@ -80,7 +108,8 @@ def street():
         scenery("Tree2", [-1130, -67], "Leaves", hop=22),
         scenery("Tree5", [1130, -56], "Leaves", hop=22),
         scenery("Tree4", [220, -89.5], "Leaves", hop=22),
-        scenery("Tree1", [-940, -81], "Leaves", hop=22)]}
+        scenery("Tree1", [-940, -81], "Leaves", hop=22),
+        bird()]}
 
 
 def bus(colour):
@@ -236,4 +265,5 @@ def write_clip(name, data):
 if __name__ == "__main__":
     write_clip("BusArrive", arrive_clip())
     write_clip("BusLeave", leave_clip())
+    write_clip("BirdFlyOff", bird_clip())
     print("wrote", write_scene("busstop", scene))
