@@ -177,6 +177,16 @@ TEST_P(EveryTouchAnswers, EveryPictureTappedAnswersWithASoundOrMotion) {
 const std::vector<TouchPlace> kPlaces = {
     {"barn", {"Canvas/Scroll View/Content/Wall1", "Canvas/Scroll View/Content/Wall2",
               "Canvas/Scroll View/Content/Wall3"}},
+    {"honeyshed", {"Canvas/Background"}},
+    {"menu", {"Canvas/Background"}},
+    {"busstop", {"Canvas/Background"}},
+    // The yard's beds answer the seeds and water put in them, and the parts board its three
+    // buttons; as controls themselves they would lie in the tractor's way and move the opening view.
+    {"farmyard", {"Canvas/Scroll View/Content/Background", "Canvas/Scroll View/Content/PartsBoard",
+                  "Canvas/Scroll View/Content/PlantBed1", "Canvas/Scroll View/Content/PlantBed1/Plant",
+                  "Canvas/Scroll View/Content/PlantBed2", "Canvas/Scroll View/Content/PlantBed2/Plant",
+                  "Canvas/Scroll View/Content/PlantBed3", "Canvas/Scroll View/Content/PlantBed3/Plant",
+                  "Canvas/Scroll View/Content/PlantBed4", "Canvas/Scroll View/Content/PlantBed4/Plant"}},
 };
 // clang-format on
 

@@ -46,6 +46,43 @@ def collider_tap(name, pos, area, target, method):
         {"type": "MyButton", "targetObject": target, "methodName": method}]}
 
 
+def scenery(name, pos, sound, hop=30, area=None, offset=(0, 0), scale=None):
+    """A picture of the street that answers a tap with its sound and a hop (its body, the child
+    "Body", jumps). Tapped on its collider, never picked up; `area` is at least 120 square and kept
+    below the banner."""
+    sprite = "BusStop" + name
+    w, h = size(sprite)
+    area = area or [max(w, 120), max(h, 120)]
+    path = "Canvas/Street/" + name
+    o = {"name": name, "tag": "PickingSpot", "position": pos, "size": [w, h], "components": [
+        {"type": "BoxCollider2D", "size": area, "offset": list(offset), "isTrigger": True},
+        {"type": "MyButton", "targetObject": path, "methodName": "Speak"},
+        {"type": "AnimalVoice", "soundName": sound, "hopHeight": hop}],
+        "children": [picture("Body", sprite, [0, 0])]}
+    if scale:
+        o["scale"] = [scale, scale, 1]
+    return o
+
+
+def street():
+    # Drawn over the background's sky and hills and under its pavement: the sun in the corner (its
+    # tap area, scaled with it, below the banner), two clouds (one
+    # low between the board and the roofs), the houses (knock knock) and the trees (a rustle). The
+    # houses and trees stand on the pavement's edge, where the background's grass hides their feet.
+    return {"name": "Street", "position": [0, 0], "size": [1920, 1080], "children": [
+        scenery("Sun", [700, 390], "SunChime", hop=20, area=[213, 160], scale=0.75),
+        scenery("Cloud1", [-560, 230], "CloudPuff", hop=24),
+        scenery("Cloud2", [0, 125], "CloudPuff", hop=24),
+        scenery("House1", [-790, -37], "Knock", hop=18),
+        scenery("House2", [-380, -50], "Knock", hop=18),
+        scenery("House3", [30, -43.5], "Knock", hop=18),
+        scenery("Tree3", [-200, -56], "Leaves", hop=22),
+        scenery("Tree2", [-1130, -67], "Leaves", hop=22),
+        scenery("Tree5", [1130, -56], "Leaves", hop=22),
+        scenery("Tree4", [220, -89.5], "Leaves", hop=22),
+        scenery("Tree1", [-940, -81], "Leaves", hop=22)]}
+
+
 def bus(colour):
     name = colour + "Bus"
     wheels = [picture(f"Wheel{i + 1}", "BusWheel", pos) for i, pos in enumerate(WHEELS)]
@@ -67,7 +104,7 @@ def car(name, sprite, x, y, heading_left, speed):
     sign = 1 if heading_left else -1
     return {"name": name, "position": [x, y], "scale": [sign, 1, 1], "size": [420, 180], "components": [
         {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
-        {"type": "AudioSource", "clip": "BusArrival", "playOnAwake": False, "volume": 0.6},
+        {"type": "AudioSource", "clip": "CarHorn", "playOnAwake": False, "volume": 0.6},
         {"type": "MoveLeftRight", "Left_X_Pos": -1500, "Right_X_Pos": 1500, "tempScale": sign, "MovingSpeed": speed,
          "left": heading_left, "right": not heading_left, "isStart": True,
          "tyre1": f"{path}/Wheel1", "tyre2": f"{path}/Wheel2", "Smoke": f"{path}/Smoke", "carHorn": path}],
@@ -151,18 +188,19 @@ scene = {"name": "busstop", "objects": [
         # Drawn at its own size, wide enough for 21:9; narrower screens see its middle.
         {"name": "Background", "position": [0, 0], "size": size("BusStopBg"),
          "components": [{"type": "Image", "sprite": "BusStopBg", "raycastTarget": False}]},
+        street(),
         # The pinwheel by the houses: tap it and it spins up, tap again and it coasts to a stop.
         {"name": "Pinwheel", "position": [-560, -120], "size": [40, 420], "children": [
-            picture("Pole", "PinwheelPole", [0, 0]),
+            button("Pole", "PinwheelPole", [0, 0], CONTROLLER, "FanBtnClicked", wobble=False),
             button("Blades", "Pinwheel", [0, 200], CONTROLLER, "FanBtnClicked", wobble=False)]},
         # The colours: previous, three shapes (the middle one is the bus to call), next, call.
-        {"name": "Carousel", "position": [0, 300], "scale": [0.8, 0.8, 1], "size": [980, 300], "children": [
+        {"name": "Carousel", "position": [-80, 300], "scale": [0.8, 0.8, 1], "size": [980, 300], "children": [
             picture("Board", "CarouselBoard", [0, 0]),
             {"name": "Shapes", "position": [0, 0], "size": [600, 240], "children": shapes},
             button("PreviousBtn", "ArrowNext", [-390, 0], CONTROLLER, "NextPreviousBtnClicked", False,
                    scale=[-1, 1, 1]),
             button("NextBtn", "ArrowNext", [390, 0], CONTROLLER, "NextPreviousBtnClicked", True)]},
-        button("CallBusBtn", "CallBusButton", [560, 300], CONTROLLER, "CallBus", scale=[0.9, 0.9, 1]),
+        button("CallBusBtn", "CallBusButton", [440, 300], CONTROLLER, "CallBus", scale=[0.9, 0.9, 1]),
         # The traffic light on the pavement goes green, amber, red and round again, frame by frame
         # (green and red stay twice as long); the buses drive in front of it.
         {"name": "TrafficLight", "position": [-330, -50], "size": size("TrafficLightRed"), "components": [
@@ -171,7 +209,11 @@ scene = {"name": "busstop", "objects": [
              "spriteAnimation": ["TrafficLightGreen", "TrafficLightGreen", "TrafficLightAmber", "TrafficLightRed",
                                  "TrafficLightRed"]}]},
         # The bus on the stop's sign is the colour chosen on the board.
-        {"name": "BusSign", "position": [330, 76], "size": [120, 100], "scale": [0.9, 0.9, 1], "children": [
+        # A tap on the sign: it pulses with the carousel's click.
+        {"name": "BusSign", "position": [330, 76], "size": [120, 100], "scale": [0.9, 0.9, 1], "tag": "PickingSpot",
+         "components": [{"type": "BoxCollider2D", "size": [190, 190], "isTrigger": True},
+                        {"type": "MyButton", "targetObject": "Canvas/BusSign", "methodName": "Speak"},
+                        {"type": "AnimalVoice", "soundName": "BusCallBtn"}], "children": [
             picture(c, "SignBus" + c, [0, 0]) for c in ("Purple", "Yellow", "Red")]},
         {"name": "Buses", "position": [0, 0], "size": [1920, 1080],
          "children": [bus("Purple"), bus("Yellow"), bus("Red")]},

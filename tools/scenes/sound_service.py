@@ -18,10 +18,10 @@ ORDER = [
     "LayingEgg", "MouseAppears", "MouseDisappear", "Piano", "Piggy", "PlayBtn", "Pony",
     "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV", "Tractor",
     "Trimmer", "Water", "Well", "MilkPress", "Weighing", "Knock", "Rustle", "Splash", "Boing",
-    "SunChime", "Tweet",
+    "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff", "Extractor",
 ]
 # Played by the scene from the object's own audio source, not through the service.
-OWN_SOURCE = {"Crab"}
+OWN_SOURCE = {"Crab", "CarHorn", "TractorHorn"}
 VOLUME = {"Music": 0.45, "Clicked": 0.7, "ItemDrop": 0.7, "Switch": 0.7}  # others 0.8
 PLAY_ON_AWAKE = {"Music"}
 
