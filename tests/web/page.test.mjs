@@ -2,8 +2,11 @@
 // in the house with a second finger down, a reload and a lost network that keep what was made,
 // and the browser's own reactions to pinches and long presses kept off.
 import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {drag, launch, object, onPage, openPage, sleep, startServer, state, tap, touches,
+import {drag, folder, launch, object, onPage, openPage, sleep, startServer, state, tap, touches,
   waitForScene} from './browser.mjs';
 
 let browser, server;
@@ -196,4 +199,28 @@ test('a damaged settings file in the browser\'s storage is set aside with one er
   const kept = await page.evaluate(() => FS.readdir('/data').filter((f) => f.includes('damaged')));
   assert.equal(kept.length, 1, 'the damaged file is kept aside, not lost');
   await context.close();
+});
+
+test('a new build served replaces the one the service worker kept', async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'clover-web-'));
+  cpSync(folder, copy, {recursive: true});
+  const site = await startServer(copy);
+  const context = await browser.createBrowserContext();
+  const {page} = await openPage(context, site.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 10000});
+  // The next build: another page and another name in its service worker.
+  writeFileSync(join(copy, 'index.html'),
+    readFileSync(join(copy, 'index.html'), 'utf8').replace('<title>', '<meta name="build" content="next"><title>'));
+  writeFileSync(join(copy, 'sw.js'),
+    readFileSync(join(copy, 'sw.js'), 'utf8').replace(/const BUILD = "[^"]*"/, 'const BUILD = "next"'));
+  await page.reload();  // finds the new service worker, which fetches the new build and takes over
+  await page.waitForFunction(async () => (await caches.keys()).join() === 'clover-farm-next',
+    {timeout: 20000, polling: 200});
+  await page.reload();
+  await page.waitForFunction('window.cloverFirstPicture > 0', {timeout: 30000});
+  assert.equal(await page.evaluate(() => document.querySelector('meta[name=build]')?.content), 'next');
+  await context.close();
+  await site.stop();
+  rmSync(copy, {recursive: true, force: true});
 });

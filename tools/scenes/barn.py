@@ -266,7 +266,7 @@ shop.append(answering({"name": "PackingMachine", "position": machine, "size": si
                                                        "methodName": "Speak"}],
                  [deco("Box", "PackingBox", [0, -10])]),
     # From the machine's left shoulder, and short-lived, so that it never drifts into the bus button.
-    particles("Steam", [-120, 200], rateOverTime=8, startLifetime=0.9, startSpeed=60, direction=90, spreadAngle=20,
+    particles("Steam", [-150, 190], rateOverTime=8, startLifetime=0.9, startSpeed=60, direction=90, spreadAngle=20,
               startSize=36, endSize=70, startColor=[1, 1, 1, 0.8], endColor=[1, 1, 1, 0], sprite="Smoke"),
     particles("Stars", [0, 40], rateOverTime=12, startLifetime=0.7, startSpeed=160, spreadAngle=360, startSize=30,
               endSize=6, rotationSpeed=200, sprite="Star")]}, f"{C}/PackingMachine", "InMachine"))
