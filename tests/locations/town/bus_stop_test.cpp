@@ -151,6 +151,9 @@ TEST(BusStop, TheDoorOfAStandingBusShowsThePlacesAndTheRideEndsInTheChosenPlace)
     s.w.Seconds(2.6f);
     s.ride().DoorClicked();
     EXPECT_TRUE(places.activeSelf());
+    s.Tap("Canvas/HomeButton");
+    s.w.Seconds(0.5f);
+    EXPECT_EQ(s.scene(), "busstop") << "the open places cover the way to the menu";
     s.ride().RideTo(s.w->project().BuildIndexOf("loading"));  // never the loading screen itself
     EXPECT_FALSE(s.ride().riding());
     s.ride().RideTo(farmYard);
