@@ -41,8 +41,10 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
     "${CLOVER_WEB_DEPS}/lib/libSDL2_image.a" "${CLOVER_WEB_DEPS}/lib/libSDL2_mixer.a"
     "${CLOVER_WEB_DEPS}/lib/libSDL2.a")
 
-# Exceptions are caught where JSON is read; the rest of the flags are the page's (WebPage.cmake).
+# Exceptions are caught where JSON is read. They are the browser's own (WebAssembly exceptions):
+# emscripten's emulation of them in JavaScript makes every frame several times slower.
+# The rest of the flags are the page's (WebPage.cmake).
 # The routines use <experimental/coroutine> here (engine/core/Coroutine.h), which this clang
 # warns will go: a later compiler has <coroutine> and takes the other branch.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)

@@ -55,10 +55,8 @@ for (const o of items.slice(0, 6)) {
 await sleep(2000);
 const cdp = await page.createCDPSession();
 await cdp.send('HeapProfiler.collectGarbage');
-const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics').catch(async () => {
-  await cdp.send('Performance.enable');
-  return cdp.send('Performance.getMetrics');
-})).metrics.map((m) => [m.name, m.value]));
+await cdp.send('Performance.enable');
+const metrics = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
 const wasm = await page.evaluate(() => HEAP8.buffer.byteLength);
 console.log(`memory after playing in the house: ${mb(wasm)} WebAssembly + ${mb(metrics.JSHeapUsedSize || 0)} ` +
   `script heap (target 128 MB)`);

@@ -73,6 +73,12 @@ void CharacterController::PlayClip(const std::string& name) {
     if (Animation* anim = myAnim.Get()) anim->Play(name);
 }
 
+void CharacterController::Settle() {
+    if (!IsInvoking("Blink")) return;  // asleep, the eyes stay shut
+    CancelInvoke("Blink");
+    if (Image* e = eye.Get()) e->SetEnabled(false);
+}
+
 void CharacterController::Blink() {
     Image* e = eye.Get();
     if (!e) return;

@@ -60,6 +60,8 @@ class CharacterController : public Component, public CarryReaction {
     static void Describe(TypeBuilder<CharacterController>& b);
 
     void Start() override;
+    // A blink under way ends with the eyes open: a place left mid-blink keeps no shut eyes.
+    void Settle() override;
     void OnValidate() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnTriggerStay2D(Collider2D& other) override;

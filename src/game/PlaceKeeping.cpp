@@ -18,10 +18,9 @@ namespace {
 // Faster than this (world units per second) an item is still on its way somewhere.
 constexpr float kRestSpeed = 0.05f;
 
-bool MovingItself(World& world, const GameObject& o, const DragAndDropBrimlo* dnd) {
+bool MovingItself(const GameObject& o, const DragAndDropBrimlo* dnd, const Tweens* tweens) {
     if (dnd && dnd->draggedObject.Get() == &o) return true;
-    if (Tweens* tweens = world.GetService<Tweens>(); tweens && tweens->IsTweening(o.transform()))
-        return true;
+    if (tweens && tweens->IsTweening(o.transform())) return true;
     if (const Body2D* body = o.GetComponent<Body2D>()) {
         Vec2 v = body->velocity();
         if (body->simulated() && std::hypot(v.x, v.y) > kRestSpeed) return true;
@@ -68,10 +67,11 @@ PlaceSavePolicy PlaceKeeping::Policy(World& world) {
         if (!found || !found->gameObject().activeInHierarchy())
             found = world.FindObjectOfType<DragAndDropBrimlo>();
         const DragAndDropBrimlo* dnd = found.Get();
+        const Tweens* tweens = world.GetService<Tweens>();
         // An item carried by a moving character moves with it.
         for (const Transform* t = &o.transform(); t; t = t->parent()) {
             const GameObject& g = t->gameObject();
-            if (g.GetComponent<GroundDetect>() && MovingItself(world, g, dnd)) return true;
+            if (g.GetComponent<GroundDetect>() && MovingItself(g, dnd, tweens)) return true;
         }
         return false;
     };

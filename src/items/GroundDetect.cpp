@@ -128,6 +128,9 @@ void GroundDetect::Update() {
             }
         } else if (GroundLimits::OnGroundCheck(w, p)) {
             StopMoving();
+            // In its parent's space: a scrolling room may move on meanwhile.
+            landing_ = {true, t.localPosition(),
+                        t.parent() ? t.parent()->gameObject().ref() : Ref<GameObject>()};
             Invoke("MakeIstriggerCollider", 0.03f);
             isGrounded = true;
             w.log().Trace("Yes Layering");
@@ -310,6 +313,19 @@ void GroundDetect::AddGravity() {
 
 void GroundDetect::MakeIstriggerCollider() {
     if (Collider2D* c = collider()) c->SetTrigger(true);
+    if (!landing_.pending) return;
+    landing_.pending = false;
+    // Pushed while it was solid (out of a shelf spot's box that dips into the band): back where it
+    // landed, unless it has been picked up or taken somewhere since.
+    Transform& t = transform();
+    const DragAndDropBrimlo* d = drag.Get();
+    const bool dragged = d && d->draggedObject.Get() == &gameObject();
+    GameObject* parent = t.parent() ? &t.parent()->gameObject() : nullptr;
+    if (!isGrounded || dragged || parent != landing_.parent.Get()) return;
+    if ((t.localPosition().xy() - landing_.at.xy()).Length() < 0.001f) return;
+    t.SetLocalPosition(landing_.at);
+    StopMoving();
+    tempPosition = t.position().xy();
 }
 
 void GroundDetect::RegenerateAfterBin() {

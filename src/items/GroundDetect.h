@@ -101,6 +101,13 @@ class GroundDetect : public Component {
     static constexpr float kStuckSpeed = 0.05f;  // world units per second
     static constexpr float kStuckTime = 0.2f;    // seconds stopped in the air before slipping
     float stuckSeconds_ = 0;
+    // Where it came to rest in the band, while its collider is still solid (the 0.03 s before it
+    // becomes a trigger): a solid spot reaching down into the band must not shove it up meanwhile.
+    struct Landing {
+        bool pending = false;
+        Vec3 at{};  // local position
+        Ref<GameObject> parent;
+    } landing_;
 
     // body() and collider() as last looked up, good while no component anywhere comes or goes.
     mutable Body2D* body_ = nullptr;

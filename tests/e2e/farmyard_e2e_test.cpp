@@ -54,7 +54,7 @@ TEST(FarmyardE2E, TheControlsAnswerAndTheHammerSplitsTheLog) {
     EXPECT_TRUE(tractor["playhorn"]);
     EXPECT_TRUE(Object(c, kContent + "/Tractor/Trailer")["active"]);
     EXPECT_FALSE(Object(c, kContent + "/Tractor/Plough")["active"]);
-    for (const char* sound : {"Switch", "Well", "Clicked", "Tractor", "BusArrival"})
+    for (const char* sound : {"Switch", "Well", "Clicked", "Tractor", "TractorHorn", "Crow"})
         EXPECT_EQ(Requests(c, "Play", sound), 1) << sound;
 
     const Json& d = dumps["farmyard-chopped.json"];

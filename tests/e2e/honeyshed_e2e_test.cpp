@@ -41,6 +41,9 @@ TEST(HoneyShedE2E, TheWeighingMachineCountsUpToTheWeightOfWhatIsOnIt) {
     Object(weigh, "Canvas/WeighingMachine/Jar");
     Object(weigh, "Canvas/WeighingMachine/Honeycomb");
     EXPECT_EQ(Object(weigh, "Canvas/Readout")["components"]["Text"]["text"], "50");
+    bool weighing = false;
+    for (const Json& r : weigh["sounds"]["requests"]) weighing = weighing || r[2] == "Weighing";
+    EXPECT_TRUE(weighing) << "the button's own sound";
     // Standing on the plate: the jar's picture (170 high, its pivot in the middle) from the plate's
     // top, a quarter unit above the machine's centre.
     const float plateTop =

@@ -8,6 +8,7 @@
 
 #include "PlacePicture.h"
 #include "PlaceVisit.h"
+#include "characters/CharacterController.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "locations/farm/FarmingView.h"
@@ -266,4 +267,27 @@ TEST(LeavingMidActionCases, WhileTheChildPlaysTheSaverSettlesNothing) {
     EXPECT_FALSE(piano->GetComponent<MyButton>()->enabled()) << "still playing";
     v.Wait(3);
     EXPECT_TRUE(piano->GetComponent<MyButton>()->enabled()) << "the tune ended by itself";
+}
+
+// A child stood up off a seat blinks; the house left while the eyes are shut keeps them open.
+TEST(LeavingMidActionCases, ACharacterLeftMidBlinkComesBackWithItsEyesOpen) {
+    PlaceVisit v("house");
+    v.Play(
+        "frames 10\ntap \"Canvas/CharacterIcon\"\nwait 0.5\ndrag \"Canvas/CharacterPanel/Boy2\" "
+        "\"" +
+        C + "Sofa/SeatRight\"\nwait 1\ntap \"Canvas/CharacterIcon\"\nwait 0.5\n");
+    auto boy = [&] { return v.world().Find(C + "Items/Boy2"); };
+    GameObject* seated = v.world().Find(C + "Sofa/SeatRight/Boy2");
+    ASSERT_TRUE(seated);
+    v.Drag(seated->transform().position().xy() + Vec2{0, 0.5f}, Vec2{-2, -3});
+    ASSERT_TRUE(boy()) << "stood up among the free items";
+    CharacterController* c = boy()->GetComponent<CharacterController>();
+    for (int i = 0; i < 200 && !c->eye->enabled(); ++i) v.Frames(1);
+    ASSERT_TRUE(c->eye->enabled()) << "mid-blink, the eyes shut";
+    v.LeaveAndComeBack();
+    ASSERT_TRUE(boy());
+    EXPECT_FALSE(boy()->GetComponent<CharacterController>()->eye->enabled()) << "back";
+    v.Restart();
+    ASSERT_TRUE(boy());
+    EXPECT_FALSE(boy()->GetComponent<CharacterController>()->eye->enabled()) << "restarted";
 }

@@ -253,18 +253,28 @@ std::vector<std::string> HoneyShedStarting() {
     return out;
 }
 
+std::vector<std::string> FarmYardStarting() {
+    std::vector<std::string> out;
+    for (const char* name : {"Crate", "Well", "TapHead", "CanHook", "Lamp", "LampSwitch", "Mole",
+                             "Items/Bucket", "Items/SeedBagTomato"})
+        out.push_back(std::string("Canvas/Scroll View/Content/") + name);
+    return out;
+}
+
 const std::vector<OpeningView>& OpeningViews() {
     // The bus stop's cars drive to and fro across the whole screen from the start, so its edges
     // cut them as they come and go; a tap on the part in sight still honks.
+    // The barn's shower hangs from a pipe that runs up to the ceiling, under the banner; a tap on
+    // its head turns it on.
     // One row a line.
     // clang-format off
     static const std::vector<OpeningView> rows = {
         {"splash", {}},
-        {"menu", {}},
+        {"menu", {}, {"Canvas/PlayBtn", "Canvas/Farm/Cow", "Canvas/Farm/Sheep", "Canvas/Farm/Pig"}},
         {"loading", {}},
-        {"busstop", {"Canvas/Cars/"}},
-        {"farmyard", {}},
-        {"barn", {}, BarnStarting(), {"Canvas/Scroll View/Content/Sheep"}},
+        {"busstop", {"Canvas/Cars/"}, {"Canvas/Carousel", "Canvas/CallBusBtn", "Canvas/BusSign"}},
+        {"farmyard", {}, FarmYardStarting()},
+        {"barn", {"Content/Shower"}, BarnStarting(), {"Canvas/Scroll View/Content/Sheep"}},
         {"honeyshed", {}, HoneyShedStarting()},
         {"house", {}},
         {"shop", {}},

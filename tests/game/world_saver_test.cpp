@@ -276,7 +276,10 @@ TEST(WorldSaver, ASaveThatCannotBeWrittenIsReportedAndWrittenOnceItCanBe) {
     EXPECT_FALSE(h.saver().Flush());
     EXPECT_EQ(h.w.Errors(), 1);
     EXPECT_TRUE(h.w.Logged("Could not save place \"house\" (memory:house): the storage is full"));
-    // Nothing changed since, and still it goes again.
+    // Played on with nothing changed: no line a second about the same save.
+    h.w.Seconds(3);
+    EXPECT_EQ(h.w.Errors(), 1);
+    // When it is written at last, nothing changed since, and still it goes again.
     storage->FailSaves(false);
     EXPECT_TRUE(h.saver().Flush());
     EXPECT_NE(storage->texts()["house"].find(kShelf), std::string::npos);

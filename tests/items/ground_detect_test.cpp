@@ -52,6 +52,21 @@ TEST(GroundDetect, DroppedInsideTheBandStopsAtOnceAndBecomesATriggerLater) {
     EXPECT_TRUE(a.GetComponent<Collider2D>()->isTrigger());
 }
 
+// A spot's solid box that dips into the band (a stand's shelf just above the floor): an item let
+// go on the floor under it stays where it landed, it is not shoved up into the air while its
+// collider is still solid.
+TEST(GroundDetect, AnItemLandingUnderALowSolidSpotStaysWhereItLanded) {
+    ItemFixture f(ItemScene(Item("A", 300, -300),
+                            R"({"name": "Low", "tag": "PickingSpot", "position": [0, -215],
+                                "components": [{"type": "BoxCollider2D", "size": [200, 18]}]})"));
+    f.Drag("Canvas/Items/A", {0, -2.7f});
+    f.w.Seconds(1);
+    const Transform& a = f.Obj("Canvas/Items/A").transform();
+    EXPECT_TRUE(f.Ground("Canvas/Items/A").isGrounded);
+    EXPECT_NEAR(a.position().y, -2.7f, 0.05f) << "on the floor, under the spot";
+    EXPECT_TRUE(f.Obj("Canvas/Items/A").GetComponent<Collider2D>()->isTrigger());
+}
+
 TEST(GroundDetect, RecoveryFromBelowAndBesideTheScene) {
     ItemFixture f(ItemScene(Item("Low", 0, -300) + "," + Item("Left", 0, -300) + "," +
                             Item("Right", 0, -300)));

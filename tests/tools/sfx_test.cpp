@@ -88,7 +88,7 @@ TEST(SfxWav, HeaderDescribesSixteenBitMonoPcm) {
     EXPECT_EQ(static_cast<int16_t>(Read16(b, 50)), 32767) << "out-of-range samples are clamped";
 }
 
-TEST(SfxRecipes, EveryNamedSoundTheMusicAndTheCrabHaveARecipe) {
+TEST(SfxRecipes, EveryNamedSoundTheMusicAndTheHornsHaveARecipe) {
     const std::set<std::string> wanted = {
         "BackingMachine", "BakingMachinButton", "BathroomDoorClose", "BathroomDoorOpen", "Bee",
         "Belt", "Bin", "BusArrival", "BusCallBtn", "Cart", "ChickenReaction", "Clicked", "Clock",
@@ -96,9 +96,10 @@ TEST(SfxRecipes, EveryNamedSoundTheMusicAndTheCrabHaveARecipe) {
         "Fail", "FireBurining", "FridgeClose", "FridgeOpen", "HammerHit", "Happy", "InMachine",
         "ItemDrop", "LayingEgg", "MouseAppears", "MouseDisappear", "Piano", "Piggy", "PlayBtn",
         "Pony", "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV",
-        "Tractor", "Trimmer", "Water", "Well", "Music",
-        // played on the crab's own audio source
-        "Crab"};
+        "Tractor", "Trimmer", "Water", "Well", "Music", "MilkPress", "Weighing", "Knock", "Rustle",
+        "Splash", "Boing", "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff", "Extractor",
+        // played on the crab's, the cars' and the tractor's own audio sources
+        "Crab", "CarHorn", "TractorHorn"};
     std::set<std::string> found;
     for (const fs::path& file : AllRecipes()) found.insert(file.stem().string());
     for (const std::string& name : wanted)

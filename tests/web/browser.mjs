@@ -18,8 +18,8 @@ export function chromiumPath() {
 }
 
 // A server that can be cut off at once, open connections and all ("the network is gone").
-export async function startServer() {
-  const server = await serve(folder, 0);
+export async function startServer(from = folder) {
+  const server = await serve(from, 0);
   const sockets = new Set();
   server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
   return {

@@ -2,8 +2,11 @@
 // in the house with a second finger down, a reload and a lost network that keep what was made,
 // and the browser's own reactions to pinches and long presses kept off.
 import assert from 'node:assert/strict';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {after, before, test} from 'node:test';
-import {drag, launch, object, onPage, openPage, sleep, startServer, state, tap, touches,
+import {drag, folder, launch, object, onPage, openPage, sleep, startServer, state, tap, touches,
   waitForScene} from './browser.mjs';
 
 let browser, server;
@@ -158,4 +161,66 @@ test('storage the browser refuses is one error line, and the game plays on', asy
   assert.equal(problems.length, 1, problems.join('\n'));
   assert.match(problems[0], /storage/);
   await context.close();
+});
+
+test('a hidden page runs no frames and its sound is suspended until it is shown again', async () => {
+  const context = await browser.createBrowserContext();
+  const {page, problems, touch} = await openPage(context, server.url + '?scene=house');
+  await tap(touch, [30, 600]);  // opens the sound
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', {timeout: 10000});
+  const other = await context.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden, {timeout: 10000});
+  await sleep(300);
+  const hidden = (await state(page)).frame;
+  await sleep(1500);
+  assert.equal((await state(page)).frame, hidden, 'no frames while hidden');
+  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+  await page.bringToFront();
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', {timeout: 10000});
+  await sleep(500);
+  assert.ok((await state(page)).frame > hidden, 'frames again once shown');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a damaged settings file in the browser\'s storage is set aside with one error line', async () => {
+  const context = await browser.createBrowserContext();
+  const first = await openPage(context, server.url + '?scene=house');
+  await first.page.evaluate(() => new Promise((done) => {
+    FS.writeFile('/data/settings.json', '{"ConsentSet": ');
+    FS.syncfs(false, done);
+  }));
+  await first.page.close();
+  const {page, problems} = await openPage(context, server.url + '?scene=house');
+  await sleep(1000);
+  assert.equal(problems.length, 1, problems.join('\n'));
+  assert.match(problems[0], /settings/);
+  const kept = await page.evaluate(() => FS.readdir('/data').filter((f) => f.includes('damaged')));
+  assert.equal(kept.length, 1, 'the damaged file is kept aside, not lost');
+  await context.close();
+});
+
+test('a new build served replaces the one the service worker kept', async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'clover-web-'));
+  cpSync(folder, copy, {recursive: true});
+  const site = await startServer(copy);
+  const context = await browser.createBrowserContext();
+  const {page} = await openPage(context, site.url);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller, {timeout: 10000});
+  // The next build: another page and another name in its service worker.
+  writeFileSync(join(copy, 'index.html'),
+    readFileSync(join(copy, 'index.html'), 'utf8').replace('<title>', '<meta name="build" content="next"><title>'));
+  writeFileSync(join(copy, 'sw.js'),
+    readFileSync(join(copy, 'sw.js'), 'utf8').replace(/const BUILD = "[^"]*"/, 'const BUILD = "next"'));
+  await page.reload();  // finds the new service worker, which fetches the new build and takes over
+  await page.waitForFunction(async () => (await caches.keys()).join() === 'clover-farm-next',
+    {timeout: 20000, polling: 200});
+  await page.reload();
+  await page.waitForFunction('window.cloverFirstPicture > 0', {timeout: 30000});
+  assert.equal(await page.evaluate(() => document.querySelector('meta[name=build]')?.content), 'next');
+  await context.close();
+  await site.stop();
+  rmSync(copy, {recursive: true, force: true});
 });

@@ -127,10 +127,51 @@ def falling(sprite, gravity=-900, **kw):
 
 # ---------------------------------------------------------------- the yard, left to right
 yard = [deco("Background", "FarmYardBg", [0, 0])]
+
+
+def answers(name, sprite, pos, sound, hop, children_after=(), area=None, scale=None):
+    """A picture that answers a tap with its sound and a hop of its body (the child "Body");
+    pictures in `children_after` draw over the body (a hill it peeks out of)."""
+    w, h = size(sprite)
+    area = area or [max(w, 120), max(h, 120)]
+    o = {"name": name, "tag": "PickingSpot", "position": pos, "size": [w, h], "components": [
+        {"type": "BoxCollider2D", "size": area, "isTrigger": True},
+        {"type": "MyButton", "targetObject": f"{C}/{name}", "methodName": "Speak"},
+        {"type": "AnimalVoice", "soundName": sound, "hopHeight": hop}],
+        "children": [{"name": "Body", "size": [w, h], "components": [image(sprite, raycastTarget=False)]}]
+        + list(children_after)}
+    if scale:
+        o["scale"] = [scale, scale, 1]
+    return o
+
+
+def answering(obj, sound=None, target=None, method=None, area=None, offset=(0, 0)):
+    """Makes a picture of the yard answer a tap: it pulses and either sends `method` to `target` or
+    calls out `sound`. Adds a tap area (never picked) where it has none."""
+    path = f"{C}/{obj['name']}" if target is None else target
+    comps = obj.setdefault("components", [])
+    if not any(c["type"] == "BoxCollider2D" for c in comps):
+        w, h = obj["size"]
+        comps.append({"type": "BoxCollider2D", "size": list(area or [max(w, 120), max(h, 120)]),
+                      "offset": list(offset), "isTrigger": True})
+        obj["tag"] = "PickingSpot"
+    if sound:
+        comps += [{"type": "MyButton", "targetObject": path, "methodName": "Speak"},
+                  {"type": "AnimalVoice", "soundName": sound}]
+    else:
+        comps.append({"type": "MyButton", "targetObject": path, "methodName": method})
+    return obj
+
+
+# The sun over the far end of the yard, left of where the travel buttons come when the yard is
+# scrolled to its end: a tap and it gives a little hop and a chime.
+yard.append(answers("Sun", "Sun", [1750, 400], "SunChime", 24, scale=0.8))
 items = []  # the free items, resting on the grass in front
 
 # The crate of vegetables: four numbered slots; the crate's front slats draw over its load.
-CRATE = [-2060, -370]
+# Far enough in that every opening view shows it whole, the carrot included, even where the view
+# moves right to show a part of the parts board whole.
+CRATE = [-1940, -370]
 slot_x = [-195, -65, 65, 195]
 crops = [("Crop0", "Carrot"), ("Crop1", "Tomato"), ("Crop2", "Potato"), ("Crop3", "Pumpkin")]
 yard.append({"name": "CrateSlots", "position": CRATE, "children": [
@@ -140,7 +181,8 @@ crate = trigger_spot("Crate", CRATE, 560, 300, [{"type": "BoxCollisionHandler", 
                      [item(n, s, [slot_x[k], 40], scale=0.8) for k, (n, s) in enumerate(crops)], offset=(0, 60))
 crate["size"] = [cw, ch]
 crate["components"].insert(0, image("Crate", raycastTarget=False))
-yard.append(crate)
+# A tap on the crate knocks on its wood; its front slats are part of it.
+yard.append(answering(crate, "Knock"))
 yard.append(deco("CrateFront", "CrateFront", [CRATE[0], CRATE[1] - 40]))
 
 # The well: a tap lowers the bucket on its rope and brings it up again.
@@ -154,7 +196,8 @@ yard.append(well)
 
 # The tap on its post; the can's spot on the stone slab under the spout; the can's hook on the post.
 TAP = [-1330, -40]
-yard.append(deco("TapPost", "YardTap", TAP))
+# The post, like the tap's head, turns the water on and off.
+yard.append(answering(deco("TapPost", "YardTap", TAP), target=YARD, method="TapClicked"))
 SPOUT = [TAP[0] - 70, TAP[1] + 118]
 yard.append(tappable("TapHead", "TapHead", [TAP[0] + 10, TAP[1] + 165], YARD, "TapClicked", wobble=True))
 # The drops live just long enough to fall onto the stone slab, whose picture (drawn over the water)
@@ -162,9 +205,10 @@ yard.append(tappable("TapHead", "TapHead", [TAP[0] + 10, TAP[1] + 165], YARD, "T
 yard.append(ps("TapWater", [SPOUT[0], SPOUT[1] - 30], sprite="WaterDrop", rateOverTime=40, startLifetime=0.68, startSpeed=80,
                direction=270, spreadAngle=8, gravity=[0, -1400], startSize=26, endSize=20, startColor=[1, 1, 1, 0.95],
                endColor=[1, 1, 1, 0.6]))
-yard.append(deco("StoneSlab", "StoneSlab", [SPOUT[0], -345]))
+yard.append(answering(deco("StoneSlab", "StoneSlab", [SPOUT[0], -345]), "Splash"))
 POT = [SPOUT[0] + 30, -250]  # where the can stands to be filled: its spout end points left, the opening under the tap
-yard.append(trigger_spot("WaterPotSpot", POT, 260, 260))
+# A tap under the spout, like one on the tap, turns the water on and off.
+yard.append(answering(trigger_spot("WaterPotSpot", POT, 260, 260), target=YARD, method="TapClicked"))
 can_w, can_h = size("WateringCan")
 lw, lh = size("WaterLevel")
 can = item("WateringCan", "WateringCan", [0, -70], components=[
@@ -176,21 +220,27 @@ can = item("WateringCan", "WateringCan", [0, -70], components=[
               ps("Spout", [-112, 64], **falling("WaterDrop", direction=150, startSpeed=200, gravity=-1300, rateOverTime=36,
                                                 startLifetime=0.4, startSize=22, endSize=18, simulationSpace="world"))])
 yard.append(trigger_spot("CanHook", [TAP[0] + 150, 170], 200, 200, [{"type": "BackToMyPosition", "myObject": f"{C}/CanHook/WateringCan"}],
-                         [deco("HookPicture", "Hook", [0, 20]), can]))
+                         [answering(deco("HookPicture", "Hook", [0, 20]), "Clicked", target=f"{C}/CanHook/HookPicture"), can]))
 
 # The yard lamp and its switch.
+# Drawn a little smaller, standing on the same spot, so that its head stays below the travel
+# buttons on the screens whose top right corner it comes under (4:3).
 LAMP = [-980, 0]
+LAMP_SCALE = 0.9
 gw, gh = size("LampGlowBig")
-lamp = deco("Lamp", "YardLamp", LAMP)
+lamp = deco("Lamp", "YardLamp", [LAMP[0], LAMP[1] - size("YardLamp")[1] * (1 - LAMP_SCALE) / 2])
+lamp["scale"] = [LAMP_SCALE, LAMP_SCALE, 1]
 lamp["children"] = [{"name": "Glow", "position": [0, 225], "size": [gw, gh], "components": [
     {"type": "Image", "sprite": "LampGlowBig", "raycastTarget": False, "enabled": False}]}]
-yard.append(lamp)
+# The lamp, like its switch, lights up and goes out.
+yard.append(answering(lamp, target=YARD, method="LightSwitchClicked"))
 sw, sh = size("LampSwitchOff")
 yard.append(tappable("LampSwitch", "LampSwitch", [LAMP[0], -120], YARD, "LightSwitchClicked", children=[
     {"name": "SwitchOff", "size": [sw, sh], "components": [image("LampSwitchOff", raycastTarget=False)]}]))
 
-# The board of tractor parts: plough, trailer, sprayer.
-BOARD = [-560, 50]
+# The board of tractor parts: plough, trailer, sprayer. Past the right edge of the 16:9 opening view
+# (so it never opens cut there) and whole in the 21:9 one.
+BOARD = [-150, 50]
 board = deco("PartsBoard", "PartsBoard", BOARD)
 board["children"] = [tappable(f"Part{n}", f"Part{n}", [x, 95], YARD, "TracterPartsClicked", argument=i)
                      for i, (n, x) in enumerate([("Plough", -170), ("Trailer", 0), ("Sprayer", 170)])]
@@ -223,6 +273,17 @@ yard.append(tappable("CrowScarer", "ScarecrowBody", CROW, YARD, "CrowScearerClic
     {"name": "Crow", "position": [60, 200], "size": [crw, crh], "components": [image("Crow", raycastTarget=False)]}],
     components=[{"type": "Animation", "clips": ["CrowScarer"], "clip": "CrowScarer", "playAutomatically": False}]))
 
+# A surprise on the hill behind the fence, between the house and the well: tap the molehill and a
+# mole pops up, squeaks and ducks back in. Only the top of its head shows over the hill until then.
+hw, hh = size("MoleHill")
+# The hill is drawn half as tall again; the mole stays behind it, its feet above the hill's foot
+# and, at the top of its hop, its bottom below the hill's middle dip.
+mole = answers("Mole", "Mole", [-1950, 60], "Mole", 70, area=[240, 190], scale=0.65, children_after=[
+    {"name": "Hill", "position": [0, -20], "size": [hw, hh], "scale": [1, 1.5, 1],
+     "components": [image("MoleHill", raycastTarget=False)]}])
+mole["children"][0]["position"] = [0, -40]
+yard.append(mole)
+
 # The tractor drives along the field over the beds; its plough smooths them. Tap it to start and
 # stop, tap its horn to honk; the board chooses its part. It is parked past the scarecrow, clear of
 # the beds and well past the right edge of the yard's widest opening view (the 21:9 one). Once
@@ -241,7 +302,7 @@ def part(name, pos, active, extra=(), children=()):
 plough_collider = [{"type": "BoxCollider2D", "size": [200, 160], "isTrigger": True}]
 tractor = {"name": "Tractor", "position": TRACTOR, "components": [
     {"type": "Body2D", "bodyType": "Kinematic", "gravityScale": 0},
-    {"type": "AudioSource", "clip": "BusArrival", "playOnAwake": False, "volume": 0.7},
+    {"type": "AudioSource", "clip": "TractorHorn", "playOnAwake": False, "volume": 0.7},
     {"type": "MoveLeftRight", "Left_X_Pos": TRACTOR_BOUNDS[0], "Right_X_Pos": TRACTOR_BOUNDS[1], "tempScale": 1,
      "MovingSpeed": 300,
      "tyre1": f"{C}/Tractor/WheelBack", "tyre2": f"{C}/Tractor/WheelFront", "Smoke": f"{C}/Tractor/Smoke",

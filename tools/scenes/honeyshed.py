@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import anchored, camera, canvas, deco, image, item, play_scene, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import answering, anchored, camera, canvas, deco, image, item, play_scene, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = "Canvas"
@@ -60,17 +60,17 @@ def burst():
 # ---- The hive: the shed's picture, its level bar and its tap.
 bw, bh = size("HoneyBarBack")
 fw, fh = size("HoneyBarFill")
-bar = {"name": "HoneyBar", "position": [-640, 60], "size": [bw, bh], "components": [image("HoneyBarBack", raycastTarget=False)],
+bar = answering({"name": "HoneyBar", "position": [-640, 60], "size": [bw, bh], "components": [image("HoneyBarBack", raycastTarget=False)],
        "children": [{"name": "Fill", "position": [0, -36], "size": [fw, fh], "components": [
            image("HoneyBarFill", raycastTarget=False, imageType="Filled", fillMethod="Vertical", fillOrigin=0,
-                 fillAmount=0.3)]}]}
+                 fillAmount=0.3)]}]}, f"{C}/HoneyBar", "Bee")
 hive = tapper("Hive", "Beehive", HIVE, "ShedClicked", collider=(320, 460))
 tap = tapper("Tap", "HoneyTap", TAP, "ShedTapClicked")
 honey_stream = {"name": "HoneyStream", "position": SPOUT, "components": [
     {"type": "ParticleSystem", "playOnAwake": False, "rateOverTime": 22, "startLifetime": 0.45, "startSpeed": 40,
      "direction": -90, "spreadAngle": 6, "shapeRadius": 6, "gravity": [0, -600], "startSize": 26, "endSize": 20,
      "startColor": [1, 1, 1, 1], "endColor": [1, 1, 1, 0.8], "sprite": "HoneyDrop"}]}
-stand = deco("JarStand", "JarStand", [HOLDER[0], -330])
+stand = answering(deco("JarStand", "JarStand", [HOLDER[0], -330]), f"{C}/JarStand", "Knock")
 holder = spot("ShelfColliderController", "JarHolder", HOLDER, 200, 85, [jar([0, 0])])
 
 # ---- The garden: one flower per bee, and the bees, all placed from the hive's door.
@@ -78,28 +78,45 @@ garden = {"name": "Garden", "position": DOOR, "children": [
     {"name": f"Flower{i}", "position": local(p, DOOR), "size": size("BeeFlower"),
      "components": [image("BeeFlower", raycastTarget=False)], "children": [burst()]}
     for i, p in enumerate(FLOWERS)]}
+# Each flower springs on its stalk when tapped.
+for i, f in enumerate(garden["children"]):
+    answering(f, f"{C}/Garden/Flower{i}", "Boing")
 bees = {"name": "Bees", "position": DOOR, "children": [
     {"name": f"Bee{i}", "active": False, "size": size("Bee"), "components": [image("Bee", raycastTarget=False)]}
     for i in range(len(FLOWERS))]}
 
 # ---- The shed the jar shelf hangs in, and the sun (kept in the top left corner, whole at every shape).
-shed = deco("Shed", "BeeShed", [140, 190])
-sun = anchored({"name": "Sun", "position": [-860, 350], "size": [160, 160],
-                "components": [image("Sun", raycastTarget=False)]}, "top-left")
+# Its right edge stays left of the travel buttons on a 4:3 screen.
+shed = answering(deco("Shed", "BeeShed", [40, 190]), f"{C}/Shed", "Knock")
+sun = answering(anchored({"name": "Sun", "position": [-860, 350], "size": [160, 160],
+                          "components": [image("Sun", raycastTarget=False)]}, "top-left"), f"{C}/Sun", "SunChime")
+# A swallow sits on the shed's roof; tapped, she twitters and hops.
+sw_w, sw_h = size("Swallow")
+swallow = {"name": "Swallow", "tag": "PickingSpot", "position": [-60, 373], "components": [
+    {"type": "BoxCollider2D", "size": [160, 130], "isTrigger": True},
+    {"type": "MyButton", "targetObject": f"{C}/Swallow", "methodName": "Speak"},
+    {"type": "AnimalVoice", "soundName": "Tweet", "hopHeight": 60}], "children": [
+    {"name": "Body", "size": [sw_w, sw_h], "components": [image("Swallow", raycastTarget=False)]}]}
+
+# The honey extractor stands by the hive: tapped, its crank whirrs.
+extractor = answering(deco("Extractor", "HoneyExtractor", [-370, -330]), f"{C}/Extractor", "Extractor")
 
 # ---- The jar shelf and the weighing machine.
 sw, sh = size("WallShelf")
-shelf = {"name": "JarShelf", "position": [150, 100], "size": [sw, sh], "components": [image("WallShelf", raycastTarget=False)],
+shelf = answering({"name": "JarShelf", "position": [90, 100], "size": [sw, sh], "components": [image("WallShelf", raycastTarget=False)],
          "children": [spot("ShelfColliderController", f"ShelfSpot{i + 1}", [x, 100], 130, 100,
-                           [jar([0, 0], 0.6)] if i == 0 else [item("Honeycomb", "Honeycomb", [0, -15])] if i == 1 else [])
-                      for i, x in enumerate([-150, 0, 150])]}
+                           [jar([0, 0], 0.6)] if i == 0 else [item("Honeycomb", "Honeycomb", [0, -15])] if i == 1
+                           else [item("BeekeeperHat", "BeekeeperHat", [0, -10])])
+                      for i, x in enumerate([-150, 0, 150])]}, f"{C}/JarShelf", "Knock")
 pw, ph = size("WeighPlate")
-scale = deco("Scale", "WeighScale", SCALE)
+# A tap on the scale or its plate weighs, as its button does.
+scale = answering(deco("Scale", "WeighScale", SCALE), None, target=f"{C}/WeighingMachine", method="Weighting")
 # The machine's object is its plate: it has no children of its own (each child weighs 25).
 plate = {"name": "WeighingMachine", "tag": "PickingSpot", "position": [SCALE[0], PLATE_Y], "size": [pw, ph],
          "components": [image("WeighPlate", raycastTarget=False),
                         {"type": "BoxCollider2D", "size": [300, 220], "offset": [0, 110], "isTrigger": True},
-                        {"type": "WeightMachine", "weightText": f"{C}/Readout"}]}
+                        {"type": "WeightMachine", "weightText": f"{C}/Readout"},
+                        {"type": "MyButton", "targetObject": f"{C}/WeighingMachine", "methodName": "Weighting"}]}
 readout = {"name": "Readout", "position": [SCALE[0], SCALE[1] - 40], "size": [200, 90], "components": [
     {"type": "Text", "text": "0", "fontSize": 64, "color": [1, 0.84, 0.31, 1]}]}
 weigh_button = anchored({"name": "WeighButton", "position": [SCALE[0] + 230, -330], "size": size("WeighButton"),
@@ -112,7 +129,7 @@ weigh_button = anchored({"name": "WeighButton", "position": [SCALE[0] + 230, -33
 # starts its scuttling song and another stops it.
 POND = [495, -120]
 CRAB = [530, -170]
-pond = deco("Pond", "Pond", POND)
+pond = answering(deco("Pond", "Pond", POND), f"{C}/Pond", "Splash")
 cw, ch = size("Crab")
 crab = {"name": "Crab", "position": CRAB, "components": [
     {"type": "AudioSource", "clip": "Crab", "loop": True, "playOnAwake": False, "volume": 0.8},
@@ -132,7 +149,7 @@ scene = play_scene("honeyshed", SHED, [
      "honeyParticles": f"{C}/HoneyStream", "honeyJar": f"{C}/JarHolder",
      "flowerSprite": "BeeFlower", "fruiteSprite": "BeeFruit"}], [
     stretched(deco("Background", "HoneyShedBg", [0, 0])),
-    sun, shed, garden, pond, crab, bar, hive, tap, stand, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
+    sun, shed, swallow, garden, pond, crab, bar, hive, tap, stand, extractor, honey_stream, holder, shelf, scale, plate, readout, weigh_button,
     items, bees,
     {"name": "LowerLeft", "position": [-655, -500]}, {"name": "UpperRight", "position": [655, -300]}],
     items_at=C, scroll=False)

@@ -139,6 +139,23 @@ def spot(kind, name, pos, width, lift, children=(), fields=None):
             "children": list(children)}
 
 
+def answering(obj, path, sound=None, target=None, method="Speak", collider=None, hop=0):
+    """Makes picture `obj` (at scene path `path`) answer a tap: it pulses (its MyButton) and either
+    calls out `sound` (an AnimalVoice, which also hops its child "Body" by `hop`) or sends
+    `method` to `target`. A collider the size of its rectangle is added unless it has one; it is
+    tagged so the pointer never picks it up. Returns obj."""
+    comps = obj.setdefault("components", [])
+    if not any(c["type"] == "BoxCollider2D" for c in comps):
+        comps.append({"type": "BoxCollider2D", "size": list(collider or obj["size"]), "isTrigger": True})
+    obj.setdefault("tag", "PickingSpot")
+    if sound:
+        comps.append({"type": "MyButton", "targetObject": path, "methodName": "Speak"})
+        comps.append({"type": "AnimalVoice", "soundName": sound, "hopHeight": hop})
+    else:
+        comps.append({"type": "MyButton", "targetObject": target, "methodName": method})
+    return obj
+
+
 def camera(background="#9fd9f5"):
     return {"name": "Main Camera", "position": [0, 0, -10],
             "components": [{"type": "Camera", "orthographicSize": 5.4, "backgroundColor": background}]}

@@ -134,6 +134,38 @@ def parent_buttons():
     return out
 
 
+def animal(name, sprite, pos, sound, hop=40):
+    """A picture that answers a tap: its call (a named sound) and a hop of its body. The tap area,
+    an invisible image, is at least 160 square (a toddler's finger even where the farm shrinks)."""
+    w, h = size(sprite)
+    area = [max(w, 160), max(h, 160)]
+    path = "Canvas/Farm/" + name
+    return {"name": name, "position": pos, "size": area, "components": [
+        {"type": "Image", "color": [1, 1, 1, 0]},
+        {"type": "Button", "onClick": [{"target": path, "operation": "Speak"}]},
+        {"type": "AnimalVoice", "soundName": sound, "hopHeight": hop}],
+        "children": [picture("Body", sprite, [0, 0], [w, h])]}
+
+
+def sun_button():
+    # The tap area, over the sun's face, stays below the banner; the picture is drawn where it was.
+    o = {"name": "Sun", "position": [-750, 300], "size": [220, 220], "components": [
+        {"type": "Image", "color": [1, 1, 1, 0]},
+        {"type": "Button", "onClick": [{"target": "Canvas/Sun", "operation": "Speak"}]},
+        {"type": "AnimalVoice", "soundName": "SunChime", "hopHeight": 24}],
+        "children": [picture("Body", "MenuSun", [0, 60], [320, 320])]}
+    return o
+
+
+def propeller():
+    """The propeller on the silo's roof, turned by the menu: a tap gives a pulse and a click."""
+    o = picture("Propeller", "Propeller", [-345, 690], [320.0, 320.0], scale=[0.45, 0.45, 1])
+    o["components"] += [{"type": "BoxCollider2D", "size": [320, 320], "isTrigger": True},
+                        {"type": "MyButton", "targetObject": "Canvas/Farm/Propeller", "methodName": "Speak"},
+                        {"type": "AnimalVoice", "soundName": "Clicked"}]
+    return o
+
+
 def menu():
     settings_box = {"name": "Box", "position": [0, 0], "size": [1100.0, 760.0],
                     "components": [{"type": "Image", "sprite": "PanelBg"}], "children": [
@@ -165,10 +197,17 @@ def menu():
             "parentsGate": "Canvas/ParentsGate"}]},
         shell_canvas([
             background("MenuBg"),
-            anchored(picture("Sun", "MenuSun", [-750, 360], [320, 320]), "top-left", safe=False),
-            # The propeller turns on the silo's roof.
-            farm_group("MenuFarm", [picture("Propeller", "Propeller", [-345, 690], [320.0, 320.0],
-                                            scale=[0.45, 0.45, 1])]),
+            # The sun in the corner chimes and hops when tapped (its tap area below the banner).
+            anchored(sun_button(), "top-left", safe=False),
+            # The animals look over the fence (drawn over them) and answer a tap with their call and a
+            # hop; the propeller turns on the silo's roof.
+            farm_group("MenuFarm", [
+                animal("Cow", "MenuCow", [460, 386], "Cow"),
+                animal("Sheep", "MenuSheep", [700, 361.5], "Sheep"),
+                animal("Pig", "MenuPig", [-540, 354], "Piggy"),
+                picture("Fence", "MenuFarmFront", [0, 540], [2640, 1080]),
+                animal("Chick", "MenuChick", [230, 355], "ChickenReaction"),
+                propeller()]),
             play_button(),
         ] + parent_buttons() + [
             panel("SettingPanel", settings_box),

@@ -17,7 +17,7 @@ from scenekit import anchor_point, anchored, build_index  # noqa: E402
 
 MENU_INDEX = build_index("menu")
 BUS_STOP_INDEX = build_index("busstop")
-BUTTON_SIZE = [160, 160]  # HomeButton.svg and BusStopButton.svg
+BUTTON_SIZE = [160, 160]  # MenuButton.svg and BusStopButton.svg
 MARGIN = 24  # from the screen's edge and from the banner, canvas units
 GAP = 30     # between the two buttons
 # Canvas units from the top right corner of the safe area (below the banner), side by side (the top
@@ -56,7 +56,9 @@ def add_shell_buttons(scene, canvas_name="Canvas", home=True, bus_stop=True, aft
     taken = {c.get("name") for c in children}
     wanted = []
     if home:
-        wanted.append(("HomeButton", "HomeButton", home_offset, MENU_INDEX))
+        # The way to the menu has its own picture, the game's clover: a house picture would be
+        # taken for the house place.
+        wanted.append(("HomeButton", "MenuButton", home_offset, MENU_INDEX))
     if bus_stop:
         wanted.append(("BusStopButton", "BusStopButton", bus_stop_offset, BUS_STOP_INDEX))
     at = next((i + 1 for i, c in enumerate(children) if c.get("name") == after), len(children))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/Assert.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/SceneLoader.h"
 
@@ -36,6 +37,7 @@ GameObject& World::NewDetachedObject(std::string name) {
 }
 
 Component* World::NewComponent(GameObject& object, const TypeInfo& type) {
+    CLOVER_ASSERT(&object.world_ == this);
     std::unique_ptr<Component> c = type.make();
     c->owner_ = &object;
     c->type_ = &type;
@@ -202,6 +204,12 @@ void World::TearDown(GameObject& object) {
 }
 
 void World::ForgetComponent(Component& c) {
+    // Each component is forgotten once, while it still sits where it says.
+    CLOVER_ASSERT(c.updateIndex_ < components_.size() && components_[c.updateIndex_] == &c);
+    CLOVER_ASSERT(!c.type_->hasUpdate ||
+                  (c.updaterIndex_ < updaters_.size() && updaters_[c.updaterIndex_] == &c));
+    CLOVER_ASSERT(c.bucket_ && c.bucketIndex_ < c.bucket_->members.size() &&
+                  c.bucket_->members[c.bucketIndex_] == &c);
     if (c.updateIndex_ < components_.size() && components_[c.updateIndex_] == &c) {
         components_[c.updateIndex_] = nullptr;
         ++nullComponents_;
@@ -267,6 +275,8 @@ const std::vector<const ComponentBucket*>& World::MatchingBuckets(
 
 // Frees an object and its subtree without further callbacks.
 void World::FreeObject(GameObject& object) {
+    CLOVER_ASSERT(object.storeIndex_ < objects_.size() &&
+                  objects_[object.storeIndex_].get() == &object);
     while (!object.transform_.children_.empty())
         FreeObject(object.transform_.children_.back()->gameObject());
     auto& list = object.transform_.parent_ ? object.transform_.parent_->children_ : roots_;
@@ -311,6 +321,12 @@ void World::SweepDestroyed() {
         for (auto& r : objs)
             if (GameObject* o = r.Get()) FreeObject(*o);
     }
+    // Destroy handlers that keep destroying more: what is left waits for the next frame.
+    if (!destroyComponents_.empty() || !destroyObjects_.empty())
+        log_.Error(
+            "World: destroys still queued after 16 rounds in one frame ({} objects, {} "
+            "components wait for the next frame)",
+            destroyObjects_.size(), destroyComponents_.size());
     if (updating_ == 0 && nullComponents_ > 0) CompactComponents();
 }
 
@@ -351,6 +367,12 @@ void World::RunStarts() {
             c->Start();
         }
     }
+    // Starts that keep creating components that start: the rest start next frame.
+    if (!pendingStarts_.empty())
+        log_.Error(
+            "World: starts still pending after 64 rounds in one frame ({} wait for the next "
+            "frame)",
+            pendingStarts_.size());
 }
 
 void World::UpdateAll() {
@@ -377,7 +399,10 @@ void World::Frame(float realDelta) {
         ++steps;
     }
     // A frame far longer than 8 steps drops the rest instead of spiralling.
-    if (steps == 8 && fixedAccumulator_ > Time::kFixedDeltaTime) fixedAccumulator_ = 0;
+    if (steps == 8 && fixedAccumulator_ > Time::kFixedDeltaTime) {
+        log_.Trace("World: a long frame: {:.3f} s of physics steps dropped", fixedAccumulator_);
+        fixedAccumulator_ = 0;
+    }
     for (auto& s : services_) s->OnPhase(FramePhase::Clicks);
     UpdateAll();
     invoker_.RunDue();
@@ -389,6 +414,38 @@ void World::Frame(float realDelta) {
     for (auto& s : services_) s->OnPhase(FramePhase::EndOfFrame);
     SweepDestroyed();
     ApplyPendingScene();
+#if CLOVER_ASSERTS_ON
+    ValidateBookkeeping();
+#endif
+}
+
+void World::ValidateBookkeeping() const {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        const GameObject& o = *objects_[i];
+        CLOVER_ASSERT(o.storeIndex_ == i);
+        CLOVER_ASSERT(handles_.Get(o.HandleSlot(), o.HandleGeneration()) == &o);
+    }
+    size_t nulls = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const Component* c = components_[i];
+        if (!c) {
+            ++nulls;
+            continue;
+        }
+        CLOVER_ASSERT(c->updateIndex_ == i);
+        CLOVER_ASSERT(handles_.Get(c->HandleSlot(), c->HandleGeneration()) == c);
+        CLOVER_ASSERT(c->owner_ && &c->owner_->world_ == this);
+        CLOVER_ASSERT(c->bucket_ && c->bucket_->type == c->type_ &&
+                      c->bucket_->members[c->bucketIndex_] == c);
+        CLOVER_ASSERT(!c->type_->hasUpdate ||
+                      (c->updaterIndex_ < updaters_.size() && updaters_[c->updaterIndex_] == c));
+    }
+    CLOVER_ASSERT(nulls == nullComponents_);
+    for (const auto& b : buckets_) {
+        size_t live = 0;
+        for (const Component* c : b->members) live += c != nullptr;
+        CLOVER_ASSERT(live == b->live);
+    }
 }
 
 void World::RunFor(float seconds, float dt) {

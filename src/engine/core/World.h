@@ -197,6 +197,9 @@ class World {
     const std::vector<LoadCheck>& loadChecks() const { return loadChecks_; }
 
   private:
+    // Checks that the object store, the component lists, the type buckets and the handle table
+    // agree (asserting builds only, after each frame).
+    void ValidateBookkeeping() const;
     // Which buckets hold components that are a T: worked out once per bucket and query type.
     struct TypeQuery {
         std::vector<const ComponentBucket*> matches;

@@ -416,11 +416,10 @@ Json PlaceSave::Collect(World& world, const Json& previous) const {
 namespace {
 
 void Mix(uint64_t& h, uint64_t v) {
-    // splitmix64's finaliser over the running hash and the next word.
-    uint64_t z = h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    h = z ^ (z >> 31);
+    // One multiply a word (FNV's step on whole words, then a fold): a look that runs every second
+    // over every object of a place must be cheap; it only has to tell a change from none.
+    h = (h ^ v) * 0x100000001b3ull;
+    h ^= h >> 29;
 }
 
 void Mix(uint64_t& h, float f) {

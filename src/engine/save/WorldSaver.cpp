@@ -16,7 +16,7 @@ WorldSaver::WorldSaver(World& world, PlaceSavePolicy policy, std::function<bool(
 
 WorldSaver::~WorldSaver() {
     // The world ends: the place being played is written before the writer stops.
-    CollectAndQueue();
+    CollectAndQueue(true);
     if (!writer_.joinable()) return;
     {
         std::unique_lock lock(mutex_);
@@ -33,7 +33,7 @@ void WorldSaver::SetStorage(std::unique_ptr<SaveStorage> storage) {
 }
 
 bool WorldSaver::Flush() {
-    CollectAndQueue();
+    CollectAndQueue(true);
     WaitIdle();
     ReportWriterErrors();
     std::lock_guard lock(mutex_);
@@ -125,7 +125,7 @@ void WorldSaver::OnSceneLoaded() {
 void WorldSaver::OnSceneLeaving() {
     if (!save_.active()) return;
     PlaceSettler::Settle(world_);
-    CollectAndQueue();
+    CollectAndQueue(true);
 }
 
 void WorldSaver::OnSceneUnloading() {
@@ -142,25 +142,19 @@ void WorldSaver::OnPhase(FramePhase phase) {
     // Left alone, a place is looked at, not collected: the same look as at the last collect
     // means the same document. (Leaving and ending always collect.)
     const uint64_t print = save_.Fingerprint(world_, last_);
-    bool retry = false;
-    {
-        std::lock_guard lock(mutex_);
-        retry = unsaved_.count(save_.place()) > 0;
-    }
-    if (printed_ && print == lastPrint_ && !retry) return;
+    if (printed_ && print == lastPrint_) return;
     CollectAndQueue();
     lastPrint_ = print;
     printed_ = true;
 }
 
-void WorldSaver::CollectAndQueue() {
+void WorldSaver::CollectAndQueue(bool again) {
     if (!save_.active()) return;
     printed_ = false;
     Json doc = save_.Collect(world_, last_);
     std::string text = doc.dump(1);
     bool retry = false;
-    {
-        // A save that could not be written goes again, even unchanged.
+    if (again) {
         std::lock_guard lock(mutex_);
         retry = unsaved_.count(save_.place()) > 0;
     }

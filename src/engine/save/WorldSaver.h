@@ -62,7 +62,10 @@ class WorldSaver : public Service {
     const PlaceSave& place() const { return save_; }
 
   private:
-    void CollectAndQueue();
+    // `again`: a save of this place that could not be written goes again even unchanged (when
+    // flushing and leaving; while playing only a change is written, so a full disk is one error
+    // line a change, not one a second).
+    void CollectAndQueue(bool again = false);
     void Queue(const std::string& place, std::string text);
     void WaitIdle();
     void ReportWriterErrors();

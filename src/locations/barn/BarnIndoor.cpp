@@ -173,7 +173,7 @@ void BarnIndoor::MouseBtnClicked() {
 }
 
 void BarnIndoor::PackMilkBottle() {
-    Play("Clicked");
+    Play("MilkPress");
     if (!isBottleAvailable || !isMilkPoured) return;
     isBottleAvailable = false;
     isMilkPoured = false;
@@ -281,7 +281,11 @@ void BarnIndoor::RegrowWool() {
 
 void BarnIndoor::StartEggFetching() {
     GameObject* spot = eggBtnPos.Get();
-    if (!spot || spot->transform().childCount() == 0) return;
+    if (!spot || spot->transform().childCount() == 0) {
+        // Nothing on the tray: the button still answers, a knock on the hatcher's lid.
+        Play("Knock");
+        return;
+    }
     if (AudioManager* audio = AudioManager::Instance(world())) audio->PlaySingleShot("EggToChick");
     if (GameObject* p = eggPartice1.Get()) p->SetActive(true);
     if (GameObject* p = eggPartice2.Get()) p->SetActive(false);

@@ -55,7 +55,7 @@ UiRect WeightMachine::Bounds(const Transform& t) {
 }
 
 void WeightMachine::Weighting() {
-    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Clicked");
+    if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Weighing");
     StartRoutine(StartCalculatingWeigth());
 }
 

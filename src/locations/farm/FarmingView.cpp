@@ -100,6 +100,8 @@ void FarmingView::CrowScearerClicked() {
         crow->Rewind();
     } else {
         crow->Play();
+        // The crow caws as it takes off.
+        if (AudioManager* audio = AudioManager::Instance(world())) audio->Play("Crow");
     }
 }
 

@@ -17,6 +17,7 @@ void SelectionScene::Describe(TypeBuilder<SelectionScene>& b) {
     b.Field("windFan", &SelectionScene::windFan)
         .Field("shapesParent", &SelectionScene::shapesParent)
         .Field("buses", &SelectionScene::buses)
+        .Field("busSign", &SelectionScene::busSign)
         .Property<bool>(
             "rotateFan", [](const SelectionScene& s) { return s.rotateFan_; },
             [](SelectionScene& s, bool v) { s.rotateFan_ = v; })
@@ -29,7 +30,19 @@ void SelectionScene::Describe(TypeBuilder<SelectionScene>& b) {
         .Op("ShapeClicked", &SelectionScene::ShapeClicked);
 }
 
+void SelectionScene::ShowChosenOnSign() {
+    GameObject* sign = busSign.Get();
+    GameObject* parent = shapesParent.Get();
+    if (!sign || !parent || parent->transform().childCount() != 3) return;
+    const std::string& chosen = parent->transform().GetChild(1)->gameObject().name();
+    for (Transform* bus : sign->transform().children()) {
+        GameObject& b = bus->gameObject();
+        if (b.activeSelf() != (b.name() == chosen)) b.SetActive(b.name() == chosen);
+    }
+}
+
 void SelectionScene::Update() {
+    ShowChosenOnSign();
     const float dt = world().time().deltaTime();
     if (rotateFan_) {
         if (fanSpeed_ > kFullSpeed) fanSpeed_ -= dt;

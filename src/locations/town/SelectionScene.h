@@ -22,6 +22,8 @@ class SelectionScene : public Component {
     Ref<GameObject> windFan;
     Ref<GameObject> shapesParent;        // exactly three children named "Purple", "Yellow", "Red"
     std::vector<Ref<GameObject>> buses;  // 0 purple, 1 yellow, 2 red; inactive at start
+    // The stop's sign: of its children, named as the shapes, only the chosen colour's is shown.
+    Ref<GameObject> busSign;
 
     static constexpr float kFullSpeed = -5;  // degrees per frame
     static constexpr float kSideScale = 0.7f;
@@ -41,6 +43,9 @@ class SelectionScene : public Component {
     float fanSpeed() const { return fanSpeed_; }
 
   private:
+    // Shows the chosen colour's bus on the sign (a carousel put back by a saved visit included).
+    void ShowChosenOnSign();
+
     bool rotateFan_ = false;
     float fanSpeed_ = 0;
 };

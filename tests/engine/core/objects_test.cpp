@@ -187,6 +187,44 @@ TEST(Lookups, ByTypeCoversEveryTypeThatIsOneInCreationOrder) {
     EXPECT_EQ(w->FindObjectOfType<Probe>()->gameObject().name(), "F");
 }
 
+namespace {
+
+// Each one's Start makes another; each one's destruction destroys a new one.
+class Chain : public Component {
+  public:
+    static void Describe(TypeBuilder<Chain>&) {}
+    void Start() override { world().CreateObject("Next").AddComponent<Chain>(); }
+};
+class Phoenix : public Component {
+  public:
+    static void Describe(TypeBuilder<Phoenix>&) {}
+    void OnDestroy() override {
+        GameObject& next = world().CreateObject("Ash");
+        next.AddComponent<Phoenix>();
+        world().Destroy(next);
+    }
+};
+
+}  // namespace
+
+// The frame's loops stop after a bound; what they leave for the next frame is said in a line.
+TEST(FrameGuards, StartsAndDestroysThatNeverEndSayWhatWaits) {
+    TestWorld starts(R"({"objects": [{"name": "First", "components": [{"type": "Chain"}]}]})",
+                     [](World& w) { w.types().Add<Chain>("Chain"); });
+    starts.Frames(1);
+    EXPECT_EQ(LinesStartingWith(starts.world(), "World: starts still pending after 64 rounds"),
+              std::vector<std::string>{"World: starts still pending after 64 rounds in one frame "
+                                       "(1 wait for the next frame)"});
+
+    TestWorld destroys(R"({"objects": [{"name": "First", "components": [{"type": "Phoenix"}]}]})",
+                       [](World& w) { w.types().Add<Phoenix>("Phoenix"); });
+    destroys->Destroy(destroys.Obj("First"));
+    destroys.Frames(1);
+    EXPECT_EQ(LinesStartingWith(destroys.world(), "World: destroys still queued"),
+              std::vector<std::string>{"World: destroys still queued after 16 rounds in one frame "
+                                       "(1 objects, 0 components wait for the next frame)"});
+}
+
 TEST(Messages, ReachEveryComponentThatDescribesTheOperation) {
     TestWorld w(
         R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "x"}, {"type": "Probe", "label": "y"}]}]})",

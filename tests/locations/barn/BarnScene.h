@@ -7,12 +7,7 @@
 
 #include <string>
 
-#include "TestWorld.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedPointer.h"
-#include "items/DragAndDropBrimlo.h"
-#include "items/GroundDetect.h"
+#include "items/ItemScene.h"
 #include "locations/barn/BarnIndoor.h"
 
 namespace clover::test {
@@ -54,40 +49,31 @@ inline std::string BarnSceneJson(const std::string& extraItems = "") {
             R"({"name": "Milk", "components": [{"type": "Image", "imageType": "Filled", "fillAmount": 0}]})") +
         "," + BarnItem("Trimmer", 800, -300, "") + "," + Egg("Egg1", 0, -300) + "," +
         Egg("Egg2", 150, -300) + (extraItems.empty() ? "" : "," + extraItems);
-    return R"({"objects": [
-      {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-      {"name": "AudioManager", "prefab": "SoundService"},
-      {"name": "Manager", "components": [
-        {"type": "DragAndDropBrimlo", "ItemParent": "Canvas/Items", "CurrentScroll": "Canvas/Scroll"},
-        {"type": "GroundLimits", "upperRight": "Canvas/UpperRight", "lowerLeft": "Canvas/LowerLeft"},
-        {"type": "BarnIndoor", "shutterGate": "Canvas/GateFrame/Gate", "convairCollider": "Canvas/ConvarBelt",
+    const std::string place =
+        R"({"type": "BarnIndoor", "shutterGate": "Canvas/GateFrame/Gate", "convairCollider": "Canvas/ConvarBelt",
          "mouse": "Canvas/Mouse", "milkFromMachine": "Canvas/PressMilk", "bottlePosition": "Canvas/BottlePoint",
          "showerParticles": "Canvas/ShowerWater", "showerWheel": "Canvas/Wheel", "dist": "Canvas/Dirt",
          "trimmerParticles": "Canvas/Clippings", "sheepHair": "Canvas/SheepWool", "sheepHair2": "Canvas/SheepWool2",
          "sheepHairPrefabs": "BarnWool", "eggBtnPos": "Canvas/EggBtn", "chickBtnPos": "Canvas/ChickPos",
          "maskForEggs": "Canvas/Mask", "eggPartice1": "Canvas/Hatching", "eggPartice2": "Canvas/Hatched",
-         "chickPrefab": "BarnChick", "packingMachine": "Canvas/Machine/PackingSpot", "packedItemReturn": 3}]},
-      {"name": "Canvas", "scale": 0.01, "components": [{"type": "Canvas"}], "children": [
-        {"name": "Scroll", "size": [1920, 1080], "components": [{"type": "ScrollRect", "vertical": false}]},
-        {"name": "LowerLeft", "position": [-900, -400]},
-        {"name": "UpperRight", "position": [900, -200]},
-        )" +
-           Spot("MilkPoint", -600, -250, 200, 300, cow) + "," +
-           Spot("MilkPouringPoint", -200, 100, 160, 160, cow) + "," +
-           Spot("BottlePoint", -200, -100, 140, 140, cow) + "," +
-           Spot("EggBtn", 200, 100, 140, 140, cow) + "," +
-           // The sheep's spot reaches down into the floor, as in the barn: a trimmer let go on
-           // her comes to rest inside it.
-           Spot("TrimmerCollider", 600, -100, 200, 600, cow) + "," +
-           Spot("Bin", -800, 100, 160, 160, R"({"type": "BinColliderHandler"})",
-                R"({"name": "Opening", "position": [0, 40]})") +
-           "," + Spot("EggHolder", 300, -100, 140, 140, R"({"type": "EggCollisionHandling"})") +
-           "," + Spot("ConvarBelt", 0, 300, 800, 60, "") + R"(,
+         "chickPrefab": "BarnChick", "packingMachine": "Canvas/Machine/PackingSpot", "packedItemReturn": 3})";
+    const std::string before =
+        Spot("MilkPoint", -600, -250, 200, 300, cow) + "," +
+        Spot("MilkPouringPoint", -200, 100, 160, 160, cow) + "," +
+        Spot("BottlePoint", -200, -100, 140, 140, cow) + "," +
+        Spot("EggBtn", 200, 100, 140, 140, cow) + "," +
+        // The sheep's spot reaches down into the floor, as in the barn: a trimmer let go on
+        // her comes to rest inside it.
+        Spot("TrimmerCollider", 600, -100, 200, 600, cow) + "," +
+        Spot("Bin", -800, 100, 160, 160, R"({"type": "BinColliderHandler"})",
+             R"({"name": "Opening", "position": [0, 40]})") +
+        "," + Spot("EggHolder", 300, -100, 140, 140, R"({"type": "EggCollisionHandling"})") + "," +
+        Spot("ConvarBelt", 0, 300, 800, 60, "") + R"(,
         {"name": "Machine", "position": [-700, 300], "children": [
           )" +
-           Spot("PackingSpot", 0, 0, 160, 160, R"({"type": "ShelfColliderController"})",
-                R"({"name": "Box", "position": [0, 20]})") +
-           R"(]},
+        Spot("PackingSpot", 0, 0, 160, 160, R"({"type": "ShelfColliderController"})",
+             R"({"name": "Box", "position": [0, 20]})") +
+        R"(]},
         {"name": "BeltPicture", "position": [100, 300], "components": [{"type": "BeltMoving", "maxPos": 200,
           "resetPos": -200, "movingSpeed": 60, "manager": "Manager"}]},
         {"name": "GateFrame", "children": [{"name": "Gate", "position": [0, -11]}]},
@@ -109,44 +95,15 @@ inline std::string BarnSceneJson(const std::string& extraItems = "") {
             {"type": "Button", "onClick": [{"target": "Canvas/Nest/Hen", "operation": "Clicked"}]},
             {"type": "HenEggsController", "sit": "Apple", "stand": "Banana", "myEggPos": "Canvas/Nest/EggPos",
              "eggPrefab": "BarnEgg"}]},
-          {"name": "EggPos", "position": [0, -60]}]},
-        {"name": "Items", "children": [)" +
-           items + "]}]}]}";
+          {"name": "EggPos", "position": [0, -60]}]})";
+    return ItemScene(items, "", "", place, before);
 }
 
-struct BarnFixture {
-    explicit BarnFixture(const std::string& json = BarnSceneJson()) : w(json) {
-        pointer = &w->GetService<Input>()->UseSource<ScriptedPointer>();
-        w.Frames(1);
-    }
-    TestWorld w;
-    ScriptedPointer* pointer = nullptr;
+struct BarnFixture : ItemFixture {
+    explicit BarnFixture(const std::string& json = BarnSceneJson()) : ItemFixture(json) {}
 
     BarnIndoor& barn() { return *w->FindObjectOfType<BarnIndoor>(); }
-    DragAndDropBrimlo& drag() { return *w->FindObjectOfType<DragAndDropBrimlo>(); }
-    GameObject& Obj(const std::string& path) { return w.Obj(path); }
-    GameObject* Find(const std::string& path) { return w->Find(path); }
-    GroundDetect& Ground(const std::string& path) {
-        return *Obj(path).GetComponent<GroundDetect>();
-    }
-    Vec2 WorldOf(const std::string& path) { return Obj(path).transform().position().xy(); }
-    int Heard(const std::string& kind, const std::string& sound) {
-        return w->GetService<AudioSystem>()->CountRequests(kind, sound);
-    }
-    // Press on the object and carry it to `to` (world units); the pointer stays down.
-    void Carry(const std::string& path, Vec2 to, int frames = 6) {
-        Vec2 from = WorldOf(path);
-        pointer->Press(from);
-        w.Frames(2);
-        for (int i = 1; i <= frames; ++i) {
-            pointer->Move(Lerp(from, to, static_cast<float>(i) / frames));
-            w.Frames(1);
-        }
-    }
-    void Release() {
-        pointer->Release();
-        w.Frames(1);
-    }
+    // Carried and let go where the pointer is.
     void Drag(const std::string& path, Vec2 to) {
         Carry(path, to);
         Release();

@@ -110,7 +110,7 @@ TEST(MilkPress, PressesOnlyWithBothABottleAndMilk) {
         barn.isBottleAvailable = c.bottle;
         barn.isMilkPoured = c.milk;
         barn.PackMilkBottle();
-        EXPECT_EQ(f.Heard("Play", "Clicked"), 1);
+        EXPECT_EQ(f.Heard("Play", "MilkPress"), 1);
         EXPECT_EQ(f.Heard("Play", "DrinkPouring"), c.fills ? 1 : 0);
         f.w.Seconds(1.1f);
         Image& milk = *f.Obj("Canvas/BottlePoint/EmptyBottleForMilk/Milk").GetComponent<Image>();
@@ -202,7 +202,8 @@ TEST(Hatcher, OneEggAtATimeAndEachHatchingEggGivesItsChick) {
     BarnFixture f(BarnSceneJson(Egg("Egg3", 300, -300)));
     BarnIndoor& barn = f.barn();
     barn.StartEggFetching();
-    EXPECT_EQ(f.Heard("PlaySingleShot", "EggToChick"), 0) << "an empty egg spot: not even a sound";
+    EXPECT_EQ(f.Heard("PlaySingleShot", "EggToChick"), 0) << "an empty tray hatches nothing";
+    EXPECT_EQ(f.Heard("Play", "Knock"), 1) << "but the button still answers";
     f.Drag("Canvas/Items/Egg1", {2, 1});
     f.w.Seconds(0.3f);
     f.Drag("Canvas/Items/Egg2", {2, 1});

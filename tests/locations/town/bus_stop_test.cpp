@@ -62,6 +62,10 @@ TEST(BusStop, TheCarouselEndsOnItsThreePlacesWhateverIsPressedAndTheMiddleIsFull
         BusStop t;
         for (const char* k = c.presses; *k; ++k) t.stop().NextPreviousBtnClicked(*k == 'n');
         EXPECT_EQ(t.Middle(), c.middle);
+        t.w.Frames(1);
+        for (Transform* bus : t.w.Obj("Canvas/BusSign").transform().children())
+            EXPECT_EQ(bus->gameObject().activeSelf(), bus->gameObject().name() == c.middle)
+                << "the sign shows the chosen bus, not " << bus->gameObject().name();
         for (int i = 0; i < 3; ++i) {
             Transform* shape = t.shapes().GetChild(i);
             EXPECT_EQ(shape->localPosition().x, places[static_cast<size_t>(i)].x)
@@ -147,6 +151,9 @@ TEST(BusStop, TheDoorOfAStandingBusShowsThePlacesAndTheRideEndsInTheChosenPlace)
     s.w.Seconds(2.6f);
     s.ride().DoorClicked();
     EXPECT_TRUE(places.activeSelf());
+    s.Tap("Canvas/HomeButton");
+    s.w.Seconds(0.5f);
+    EXPECT_EQ(s.scene(), "busstop") << "the open places cover the way to the menu";
     s.ride().RideTo(s.w->project().BuildIndexOf("loading"));  // never the loading screen itself
     EXPECT_FALSE(s.ride().riding());
     s.ride().RideTo(farmYard);
@@ -262,7 +269,7 @@ TEST(BusStop, ATapOnTheBusDrivingInStopsItAtTheShelterAtOnce) {
     s.w.Seconds(0.5f);
     s.Tap("Canvas/Buses/YellowBus/Door");
     ASSERT_TRUE(s.w.Obj("Canvas/Places").activeSelf());
-    s.Tap("Canvas/Places/PlaceShop");
+    s.Tap("Canvas/Places/Board/PlaceShop");
     s.w.Seconds(0.9f);
     EXPECT_EQ(s.scene(), "loading");
 }
