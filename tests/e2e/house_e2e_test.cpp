@@ -115,8 +115,9 @@ TEST(HouseE2E, ATourSwitchesEveryRoomOnAndPutsAGirlToSleep) {
     std::set<std::string> heard;
     for (const Json& r : tour["sounds"]["requests"])
         if (r[1] == "Play") heard.insert(r[2].get<std::string>());
-    for (const char* s : {"Switch", "TV", "FireBurining", "Clock", "Piano", "Clicked", "ExahustFan",
-                          "Water", "FridgeClose", "BathroomDoorOpen", "Shower", "Duck"})
+    for (const char* s :
+         {"Switch", "TV", "FireBurining", "Clock", "Piano", "StoveKnob", "ExahustFan", "Water",
+          "FridgeClose", "BathroomDoorOpen", "Shower", "Duck"})
         EXPECT_TRUE(heard.count(s)) << s;
     std::set<std::string> playing;
     for (const Json& s : tour["sounds"]["playing"]) playing.insert(s.get<std::string>());

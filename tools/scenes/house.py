@@ -76,19 +76,26 @@ def aquarium(x, bottom):
                                                        ("FishPink", 6, 0.55, 90, 10)]):
         fw, fh = size(sprite)
         bound = (w / 2 - 24) - fw * k / 2
+        body = tappable(sized("Body", sprite, [0, 0], k), f"{path}/Fish{i}", "AquraimClicked")
+        # The tapped fish also swishes and gives a little hop as it darts off.
+        body["components"].append({"type": "MyButton", "targetObject": f"{path}/Fish{i}", "methodName": "Speak"})
         fish.append({"name": f"Fish{i}", "position": [start, y], "components": [
             {"type": "MoveLeftRight", "Left_X_Pos": -bound, "Right_X_Pos": bound, "tempScale": 1, "MovingSpeed": speed,
-             "isStart": True}],
-            "children": [tappable(sized("Body", sprite, [0, 0], k), f"{path}/Fish{i}", "AquraimClicked")]})
+             "isStart": True},
+            {"type": "AnimalVoice", "soundName": "FishZip", "hopHeight": 14}],
+            "children": [body]})
     glass = sized("Glass", "AquariumGlass", [0, 0])
-    return tappable({"name": "Aquarium", "position": [x, bottom + h / 2], "size": [w, h],
-                     "components": [image("Aquarium", raycastTarget=False)],
+    # A tap on the glass bloops as the bubbles puff (its voice has no body to hop: the tank pulses).
+    tank = tappable({"name": "Aquarium", "position": [x, bottom + h / 2], "size": [w, h],
+                     "components": [image("Aquarium", raycastTarget=False), {"type": "AnimalVoice", "soundName": "Bubbles"}],
                      "children": [
                          fx("Bubbles", [-80, -40], playOnAwake=True, rateOverTime=2.5, **bubbles),
                          fx("MoreBubbles", [100, -40], playOnAwake=True, rateOverTime=1.5, **bubbles),
                          fx("BubbleBurst", [0, -40], looping=False, duration=0.3, rateOverTime=0, burstCount=14,
                             shapeRadius=90, **dict(bubbles, startSpeed=50, startLifetime=1.8))] + fish[::-1] + [glass]},
                     f"{path}/BubbleBurst", "Play", box=[w - 40, h - 40])
+    tank["components"].append({"type": "MyButton", "targetObject": path, "methodName": "Speak"})
+    return tank
 
 
 # ---------------------------------------------------------------- rooms

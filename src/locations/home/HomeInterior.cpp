@@ -175,7 +175,7 @@ bool HomeInterior::IsStoveOn(int n) const {
 }
 
 void HomeInterior::StoveClicked(int stoveNumber) {
-    PlaySound(world(), "Clicked", true);
+    PlaySound(world(), "StoveKnob", true);
     if (!ValidStove(stoveNumber)) {
         world().log().Error("HomeInterior: no stove {}", stoveNumber);
         return;

@@ -168,7 +168,7 @@ TEST(HomeInterior, AStoveLightsTurnsItsKnobSmokesAndASecondClickInTheFadeTurnsIt
     EXPECT_NEAR(f.Obj("Canvas/Stove1/Knob").transform().localRotationZ(), -90, 1e-3);
     EXPECT_TRUE(f.Fx("Canvas/Stove1/Smoke").IsPlaying());
     EXPECT_FLOAT_EQ(f.Img("Canvas/Stove0/Flame").color.a, 0) << "the other stove stays off";
-    EXPECT_EQ(f.Count("Play", "Clicked"), 1);
+    EXPECT_EQ(f.Count("Play", "StoveKnob"), 1);
 
     h.StoveClicked(1);
     f.w.Seconds(0.4f);
