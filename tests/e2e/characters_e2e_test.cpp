@@ -134,8 +134,7 @@ TEST(CharactersE2E, ABoyWearsACapAndSunglassesAndHoldsTheUmbrella) {
 TEST(CharactersE2E, AGirlEatsTheAppleAndItComesBack) {
     Json dump = Play("characters_eat");
     const Json& apple = Object(dump, kContent + "/Items/Apple");
-    EXPECT_NEAR(At(apple, "localPosition", 0), 1210, 1e-2)
-        << "back at its place by the kitchen table";
+    EXPECT_NEAR(At(apple, "localPosition", 0), 650, 1e-2) << "back at its place by the fridge";
     EXPECT_NEAR(At(apple, "localScale", 0), 1, 1e-3);
     EXPECT_EQ(Field(apple, "BoxCollider2D", "enabled"), true);
     EXPECT_TRUE(Requested(dump, "Play", "Eating"));

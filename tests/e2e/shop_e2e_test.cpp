@@ -30,7 +30,8 @@ TEST(ShopE2E, AWheatBagBakesALoafTheChildTakesOut) {
               0.0);
     const Json& note = Object(bread, kContent + "/Till/DollarNote_1");
     EXPECT_EQ(note["localScale"][0], 0.0) << "the note stays in the till";
-    EXPECT_NEAR(Object(bread, kContent + "/CartRide/Cart")["localPosition"][1].get<float>(), 170,
+    // Up at the loft, the upper stop.
+    EXPECT_NEAR(Object(bread, kContent + "/CartRide/Cart")["localPosition"][1].get<float>(), 70,
                 1e-3);
 }
 

@@ -92,7 +92,7 @@ def aquarium(x, bottom):
 
 
 # ---------------------------------------------------------------- rooms
-living.append(deco("Bedroom", "HouseLivingRoomBg", [-2880, 0]))
+living.append(deco("Bedroom", "HouseBedroomBg", [-2880, 0]))
 living.append(deco("LivingRoom", "HouseLivingRoomBg", [-960, 0]))
 living.append(deco("Kitchen", "HouseKitchenBg", [960, 0]))
 living.append(deco("Bathroom", "HouseBathroomBg", [2880, 0]))
@@ -105,7 +105,7 @@ WARDROBE_TOP = FLOOR + 720 - 20
 TOYBOX_RIM = FLOOR + 250 - 30
 
 # ---- Living room.
-clock = sized("Clock", "Clock", [-1700, 230])
+clock = sized("Clock", "Clock", [-1700, 250])
 clock["children"] = [
     # The hands turn about their own canvas centre, which goes on the clock's centre (110, 110).
     {"name": "HourHand", "position": [0, 0], "size": size("ClockHandHour"), "pivot": [0.5, 1 - 65 / 130],
@@ -179,7 +179,8 @@ shelf_spots = []
 for i, x in enumerate([-150, 0, 150]):
     kids = [item("Vase", "Vase", [0, 0])] if i == 1 else []
     shelf_spots.append(spot("ShelfColliderController", f"ShelfSpot{i+1}", [x, 100], 130, 100, kids))
-living.append({"name": "WallShelf", "position": [-330, 120], "size": [w, h],
+# Low enough that the travel buttons in the screen's top corner never cover what stands on it.
+living.append({"name": "WallShelf", "position": [-330, 30], "size": [w, h],
                "components": [image("WallShelf", raycastTarget=False)], "children": shelf_spots})
 
 # ---- Kitchen: the fridge whose door opens and shuts, table and chairs, sink with its tap, the
@@ -213,7 +214,7 @@ living.append(tappable(deco("FridgeDoorClosed", "FridgeDoorClosed", FRIDGE, acti
 
 # The table: tagged so the pointer never picks it; its collider's top is the table top.
 tw, th = size("Table")
-TABLE = [880, FLOOR + th / 2]
+TABLE = [900, FLOOR + th / 2]
 TABLE_TOP = TABLE[1] + th / 2 - 22
 BAND_TOP = -250
 living.append({"name": "Table", "tag": "Table", "position": TABLE, "size": [tw, th],
@@ -460,11 +461,11 @@ def add_furniture_with_spots():
     dummy["children"] = [dummy_spot]
     i = living.index(byname["ToyBox"]) + 1
     living[i:i] = [dummy, bed("Bed", "Bed", -2650, 0.8, [76, -16]), bed("BedKid", "BedKid", -2140, 1.0, [44, -12])]
-    # Two chairs at the kitchen table, in front of its ends.
+    # Two chairs at the kitchen table, pulled in under its ends: the left one clear of the fridge.
     cw, ch = size("Chair")
     seat_y = ch / 2 - 176  # the seat point (110, 176)
     chairs = []
-    for name, sprite, x in [("ChairLeft", "Chair", TABLE[0] - 290), ("ChairRight", "ChairRight", TABLE[0] + 290)]:
+    for name, sprite, x in [("ChairLeft", "Chair", TABLE[0] - 200), ("ChairRight", "ChairRight", TABLE[0] + 200)]:
         c = deco(name, sprite, [x, FLOOR + ch / 2])
         c["children"] = [seat("ChairSpot", [0, seat_y])]
         chairs.append(c)
@@ -493,27 +494,28 @@ def add_items():
         item("Ball", "Ball", [-3590, on(TOYBOX_RIM, "Ball")]),
         item("Balloon", "Balloon", [-3470, on(TOYBOX_RIM, "Balloon", S, 0.0625)], extra={"itemType": "hand"}, scale=S, pivot_y=0.0625),
         item("HatStraw", "HatStraw", [-3590, on(WARDROBE_SHELF, "HatStraw", S)], extra={"itemType": "hat"}, scale=S),
-        item("HatCap", "HatCap", [-3680, on(WARDROBE_TOP, "HatCap", S)], extra={"itemType": "hat"}, scale=S),
+        item("HatCap", "HatCap", [-3455, on(WARDROBE_TOP, "HatCap", S)], extra={"itemType": "hat"}, scale=S),
         dress_item("BoyDress1", "DressBoy1", [-3590, 0]),
         dress_item("GirlDress1", "DressGirl1", [-3590, -100]),
-        dress_item("BoyDress3", "DressBoy3", [-3470, on(WARDROBE_TOP, "DressBoy3Folded", 0.4)]),
+        dress_item("BoyDress3", "DressBoy3", [-3625, on(WARDROBE_TOP, "DressBoy3Folded", 0.4)]),
         item("Weight", "Weight", [-3130, FLOOR_ITEM - 25], tag="Weight"),
         item("MaskCat", "MaskCat", [-3300, FLOOR_ITEM], extra={"itemType": "mask"}, scale=S),
         item("Glasses", "Glasses", [-2980, FLOOR_ITEM - 35], extra={"itemType": "glasses"}, scale=S),
-        item("SunGlasses", "SunGlasses", [-1700, on(SHELF_TOP, "SunGlasses", S)], extra={"itemType": "glasses"}, scale=S),
+        item("SunGlasses", "SunGlasses", [-1545, on(SHELF_TOP, "SunGlasses", S)], extra={"itemType": "glasses"}, scale=S),
         item("Book", "Book", [-1400, on(SHELF_TOP, "Book")]),
         item("Umbrella", "Umbrella", [-1130, FLOOR_ITEM], extra={"itemType": "hand"}, scale=S, pivot_y=0.1412),
         # Kitchen: breakfast on the table, more on the counter.
         item("Plate", "Plate", [TABLE[0] - 190, on(TABLE_TOP, "Plate")]),
         item("Cup", "Cup", [TABLE[0] + 10, on(TABLE_TOP, "Cup")], tag="EatAbleItem"),
         item("Teapot", "Teapot", [SINK[0] - 130, on(COUNTER, "Teapot")]),
+        # On the floor a hand apart, none in front of another, and none in front of the tap.
+        item("Apple", "Apple", [650, FLOOR_ITEM - 10], tag="EatAbleItem"),
         item("Bread", "Bread", [TABLE[0] - 90, FLOOR_ITEM], tag="EatAbleItem"),
-        item("Apple", "Apple", [TABLE[0] + 330, FLOOR_ITEM - 10], tag="EatAbleItem"),
-        item("Banana", "Banana", [-60 + 760, FLOOR_ITEM], tag="EatAbleItem"),
-        item("Carrot", "Carrot", [TABLE[0] + 160, FLOOR_ITEM], tag="EatAbleItem"),
-        item("Glass", "Glass", [1310, FLOOR_ITEM - 20], tag="EatAbleItem"),
-        item("GlassJuice", "GlassJuice", [TABLE[0] + 40, FLOOR_ITEM], tag="EatAbleItem"),
-        item("Pot", "Pot", [1480, FLOOR_ITEM]),
+        item("GlassJuice", "GlassJuice", [TABLE[0] + 75, FLOOR_ITEM - 20], tag="EatAbleItem"),
+        item("Glass", "Glass", [TABLE[0] + 195, FLOOR_ITEM - 35], tag="EatAbleItem"),
+        item("Carrot", "Carrot", [1265, FLOOR_ITEM - 10], tag="EatAbleItem"),
+        item("Banana", "Banana", [1470, FLOOR_ITEM - 40], tag="EatAbleItem"),
+        item("Pot", "Pot", [1700, FLOOR_ITEM - 30]),
         # Bathroom.
         item("Towel", "Towel", [HOOK[0], HOOK[1] - 26 - (65 - 22)]),
         item("Toothbrush", "Toothbrush", [BATH_SHELF[0], on(BATH_SHELF[1] + 22, "Toothbrush")]),

@@ -121,7 +121,9 @@ fairy = {"name": "FairyLights", "tag": "PickingSpot", "position": LIGHTS, "size"
     "children": [{"name": "Lit", "size": [500, 116], "components": [image("FairyLightsLit", raycastTarget=False, enabled=False)]}]}
 room.append(fairy)
 
-MACHINE = [-1000, -130]
+# The till, the machine, the lift's arrows and the cart side by side within what a 4:3 screen shows
+# as the shop opens (content x -1920..-480).
+MACHINE = [-1090, -130]
 mw, mh = size("BreadMachine")
 gw, gh = size("BreadGate")
 bread_machine = {"name": "BreadMachine", "tag": "PickingSpot", "position": MACHINE, "size": [mw, mh], "components": [
@@ -141,12 +143,16 @@ bread_machine = {"name": "BreadMachine", "tag": "PickingSpot", "position": MACHI
 room.append(bread_machine)
 free += [item("Wheat Bag 1", "WheatBag", [-340, -420]), item("Wheat Bag 2", "WheatBag", [-1300, -440])]
 
-RIDE = [-600, 0]
+RIDE = [-620, 0]
 rw, rh = size("CartRail")
-room.append(deco("Loft", "Loft", [RIDE[0], 330]))
+# The rails run from the floor up behind the loft, which stands low enough that the travel buttons in
+# the screen's top corner never cover it; the loft and its loaves are drawn over the rails' tops.
+RAIL_TOP = 240
+rails = deco("Rails", "CartRail", [0, (RAIL_TOP - 420) / 2])
+rails["size"] = [rw, RAIL_TOP + 420]
 cart_ride = {"name": "CartRide", "position": RIDE, "children": [
-    deco("Rails", "CartRail", [0, -40]),
-    {"name": "UpperPoint", "position": [0, 170]},
+    rails, deco("Loft", "Loft", [0, 230]),
+    {"name": "UpperPoint", "position": [0, 70]},
     {"name": "LowerPoint", "position": [0, -290]},
     deco("Cart", "Cart", [0, -290])]}
 room.append(cart_ride)
@@ -155,14 +161,15 @@ lamps = {"name": "LiftLamps", "position": [RIDE[0], 0], "components": [
     {"type": "BlinkingEffect", "first": f"{C}/LiftLamps/LampLeft/Lit", "second": f"{C}/LiftLamps/LampRight/Lit",
      "speed": 0.6}], "children": []}
 for side, dx in [("Left", -88), ("Right", 88)]:
-    lamp = deco(f"Lamp{side}", "LiftLamp", [dx, 372])
+    lamp = deco(f"Lamp{side}", "LiftLamp", [dx, RAIL_TOP + 32])
     lit = deco("Lit", "LiftLampLit", [0, 0])
     lit["components"][0]["enabled"] = side == "Left"
     lamp["children"] = [lit]
     lamps["children"].append(lamp)
 room.append(lamps)
-room.append(tapper("CartUp", "ArrowUp", [RIDE[0] + 300, 40], "CartMovementController", 1))
-room.append(tapper("CartDown", "ArrowDown", [RIDE[0] + 300, -120], "CartMovementController", 0))
+# The arrows stand left of the rails, between them and the machine.
+room.append(tapper("CartUp", "ArrowUp", [RIDE[0] - 210, 40], "CartMovementController", 1))
+room.append(tapper("CartDown", "ArrowDown", [RIDE[0] - 210, -120], "CartMovementController", 0))
 
 # ---- Right screen (content x 0..1920): workbench, juice bar, goods.
 # The juice bar stands right of what a screen up to 21:9 shows as the shop opens, so no drum is cut
@@ -209,7 +216,7 @@ room += [particles(f"Magic{i + 1}", [BENCH[0] + dx, BENCH[1] + bh / 2 + 60], loo
                    gravity=[0, -200], startSize=40, endSize=6, startColor=[1, 0.95, 0.5, 1],
                    endColor=[0.6, 0.85, 1, 0], rotationSpeed=200, sprite="Spark")
          for i, dx in enumerate([-150, 150])]
-free.append(item("Hammer", "Hammer", [BENCH[0] + 330, -430], extra={"canCutLog": True},
+free.append(item("Hammer", "Hammer", [BENCH[0] + 170, -430], extra={"canCutLog": True},
                  components=[{"type": "Animation", "clips": ["HammerMakeTool"], "clip": "HammerMakeTool",
                               "playAutomatically": False}]))
 
