@@ -9,7 +9,7 @@ packages=(
     libbox2d-dev nlohmann-json3-dev libcli11-dev libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core
-    xvfb xauth clang-format
+    xvfb xauth clang-format python3
 )
 
 missing=()

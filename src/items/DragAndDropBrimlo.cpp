@@ -128,7 +128,6 @@ void DragAndDropBrimlo::PickUp(Vec2 p) {
     draggingItem = true;
     draggedObject = item.ref();
     if (Tweens* tweens = world().GetService<Tweens>()) tweens->Kill(t);
-    if (GroundDetect* g = item.GetComponent<GroundDetect>()) g->StopHammerWork();
     t.SetRotationZ(0);
     // A watering can stops pouring, a seed bag's seeds stop falling, a hammer stops working.
     const std::vector<CarryReaction*> reactions = item.GetComponents<CarryReaction>();

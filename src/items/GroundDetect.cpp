@@ -384,17 +384,6 @@ void GroundDetect::JuiceLayerWorking(int index) {
         r->Work(*this, index);
 }
 
-void GroundDetect::StopHammerWork() {
-    Animation* clip = GetComponent<Animation>();
-    if (!canCutLog || !clip || !clip->IsPlaying()) return;
-    clip->Stop();
-    if (AudioManager* audio = AudioManager::Instance(world())) audio->Stop("HammerHit");
-    Transform* piece = transform().parent();
-    Transform* spot = piece ? piece->parent() : nullptr;
-    if (spot && spot->gameObject().GetComponent<ShelfColliderController>())
-        if (Collider2D* c = spot->gameObject().GetComponent<Collider2D>()) c->SetEnabled(true);
-}
-
 void GroundDetect::AnimationCompleted_CutLogInHalf() {
     LogCutting::CutLogInHalf(*this);
 }

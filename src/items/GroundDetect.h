@@ -72,9 +72,6 @@ class GroundDetect : public Component {
     void AnimationCompleted_CutLogInHalf();
     // The hammer's clip event at the end of its work on a brick in the shop (see ToolMaking).
     void AnimationCompleted_MakeTool();
-    // A hammer taken off its log or brick mid-work stops: its clip and blows end, and the spot
-    // under the piece takes drops again. Nothing otherwise.
-    void StopHammerWork();
     // A juice glass: fills its juice layer (the image of its first child) with juice `index` while
     // `juiceWorkingStart` is set, or stops the fill where it stands when it is not (the glass's
     // DragOverReaction does the work).

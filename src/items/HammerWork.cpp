@@ -11,10 +11,7 @@
 
 namespace clover {
 
-namespace {
-
-// The hammer working `piece`, when `piece` is the first child of a shelf spot.
-GroundDetect* HammerOn(Transform& piece) {
+GroundDetect* HammerWork::HammerOn(Transform& piece) {
     const Transform* spot = piece.parent();
     if (!spot || spot->GetChild(0) != &piece ||
         !spot->gameObject().GetComponent<ShelfColliderController>())
@@ -26,8 +23,6 @@ GroundDetect* HammerOn(Transform& piece) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 void HammerWork::StopOnPickUp(GameObject& picked) {
     Transform& t = picked.transform();

@@ -10,11 +10,15 @@
 namespace clover {
 
 class GameObject;
+class GroundDetect;
+class Transform;
 
 class HammerWork {
   public:
     // Called as `picked` is picked up, while it is still where it lay.
     static void StopOnPickUp(GameObject& picked);
+    // The hammer working `piece` now, when `piece` lies first on a shelf spot; null otherwise.
+    static GroundDetect* HammerOn(Transform& piece);
 };
 
 }  // namespace clover

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "items/DragAndDropBrimlo.h"
 #include "items/GroundDetect.h"
+#include "items/HammerWork.h"
 #include "items/ShelfColliderController.h"
 #include "items/ToolMakingPlace.h"
 
@@ -27,16 +28,10 @@ void DropBack(GroundDetect& hammer) {
     h.SetRotationZ(0);
 }
 
-// A hammer at work on this spot's piece: a child of its first child with its clip playing.
-bool HammerAtWork(const Transform& spot) {
-    const Transform* piece = spot.GetChild(0);
-    if (!piece) return false;
-    for (const Transform* c : piece->children()) {
-        const GroundDetect* g = c->gameObject().GetComponent<GroundDetect>();
-        const Animation* clip = c->gameObject().GetComponent<Animation>();
-        if (g && g->canCutLog && clip && clip->IsPlaying()) return true;
-    }
-    return false;
+// A hammer at work on this spot's piece.
+bool HammerAtWork(Transform& spot) {
+    Transform* piece = spot.GetChild(0);
+    return piece && HammerWork::HammerOn(*piece);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
-// What the whole-game tests run over: the scenes of the places table, assets/places.json (the house
-// alone when it cannot be read), and whether this build runs under a sanitizer (such runs
-// are shorter).
+// What the whole-game tests run over: the scenes of the places table, assets/places.json, and
+// whether this build runs under a sanitizer (such runs are shorter). A table that cannot be read
+// stops the test program at once: running fewer places would pass without testing them.
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,10 @@ inline constexpr bool kSanitized = false;
 inline std::vector<std::string> BuildList() {
     std::vector<Place> places;
     std::string error;
-    if (!LoadPlaces(std::string(CLOVER_ASSETS_DIR) + "/places.json", places, error))
-        return {"house"};
+    if (!LoadPlaces(std::string(CLOVER_ASSETS_DIR) + "/places.json", places, error)) {
+        std::fprintf(stderr, "the places table cannot be read: %s\n", error.c_str());
+        std::abort();
+    }
     std::vector<std::string> scenes;
     for (const Place& p : places) scenes.push_back(p.scene);
     return scenes;

@@ -141,8 +141,9 @@ class LeaveAnytime : public testing::TestWithParam<SceneSeed> {};
 
 TEST_P(LeaveAnytime, LeavingAtAnyMomentEqualsStayingUntilThingsSettle) {
     const auto& [scene, seed] = GetParam();
-    if (!std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
-        GTEST_SKIP() << scene << " is not built yet";
+    ASSERT_TRUE(
+        std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
+        << "the places table names " << scene << ", which has no scene file";
     std::vector<Act> acts;
     {
         PlaceVisit look(scene);

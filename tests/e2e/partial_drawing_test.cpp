@@ -47,8 +47,9 @@ class PartialDrawing : public testing::TestWithParam<std::string> {};
 
 TEST_P(PartialDrawing, KeptPictureMatchesAWholeOneUnderAChildsFinger) {
     const std::string& scene = GetParam();
-    if (!std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
-        GTEST_SKIP() << scene << " is not built yet";
+    ASSERT_TRUE(
+        std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
+        << "the places table names " << scene << ", which has no scene file";
     TestWorld w;
     w->log().SetTraceOn(false);
     ASSERT_TRUE(w->LoadSceneNow(scene).ok);

@@ -43,8 +43,9 @@ void ExpectTaken(const std::string& scene, const Json& doc, const std::string& w
 
 TEST_P(SavesTakenBack, WhateverAPlaceWritesItTakesBack) {
     const auto& [scene, seed] = GetParam();
-    if (!std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
-        GTEST_SKIP() << scene << " is not built yet";
+    ASSERT_TRUE(
+        std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
+        << "the places table names " << scene << ", which has no scene file";
     TestWorld w;
     w->log().SetTraceOn(false);
     Playground p(w, scene);

@@ -55,8 +55,9 @@ class Toddlers : public testing::TestWithParam<SceneSeed> {};
 
 TEST_P(Toddlers, MashingLosesNothingAndLogsNoError) {
     const auto& [scene, seed] = GetParam();
-    if (!std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
-        GTEST_SKIP() << scene << " is not built yet";
+    ASSERT_TRUE(
+        std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
+        << "the places table names " << scene << ", which has no scene file";
     TestWorld w;
     w->log().SetTraceOn(false);
     Playground p(w, scene, OptionsFor(scene));

@@ -9,6 +9,13 @@
 
 namespace clover {
 
+namespace {
+// How many rounds of destroy handlers, and of starts that create more starters, one frame runs
+// before the rest waits for the next frame.
+constexpr int kDestroyRounds = 16;
+constexpr int kStartRounds = 64;
+}  // namespace
+
 World::World(Project project, Assets assets)
     : project_(std::move(project)),
       assets_(std::move(assets)),
@@ -299,7 +306,8 @@ void World::FreeObject(GameObject& object) {
 
 void World::SweepDestroyed() {
     // A destroy handler may destroy more; keep going until the queues are empty.
-    for (int guard = 0; guard < 16 && (!destroyComponents_.empty() || !destroyObjects_.empty());
+    for (int guard = 0;
+         guard < kDestroyRounds && (!destroyComponents_.empty() || !destroyObjects_.empty());
          ++guard) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
@@ -324,9 +332,9 @@ void World::SweepDestroyed() {
     // Destroy handlers that keep destroying more: what is left waits for the next frame.
     if (!destroyComponents_.empty() || !destroyObjects_.empty())
         log_.Error(
-            "World: destroys still queued after 16 rounds in one frame ({} objects, {} "
+            "World: destroys still queued after {} rounds in one frame ({} objects, {} "
             "components wait for the next frame)",
-            destroyObjects_.size(), destroyComponents_.size());
+            kDestroyRounds, destroyObjects_.size(), destroyComponents_.size());
     if (updating_ == 0 && nullComponents_ > 0) CompactComponents();
 }
 
@@ -354,7 +362,7 @@ std::string World::PathOf(const GameObject* object) const {
 
 void World::RunStarts() {
     // Components created by a Start start in the same pass.
-    for (int guard = 0; guard < 64 && !pendingStarts_.empty(); ++guard) {
+    for (int guard = 0; guard < kStartRounds && !pendingStarts_.empty(); ++guard) {
         auto batch = std::move(pendingStarts_);
         pendingStarts_.clear();
         for (auto& r : batch) {
@@ -370,9 +378,9 @@ void World::RunStarts() {
     // Starts that keep creating components that start: the rest start next frame.
     if (!pendingStarts_.empty())
         log_.Error(
-            "World: starts still pending after 64 rounds in one frame ({} wait for the next "
+            "World: starts still pending after {} rounds in one frame ({} wait for the next "
             "frame)",
-            pendingStarts_.size());
+            kStartRounds, pendingStarts_.size());
 }
 
 void World::UpdateAll() {
