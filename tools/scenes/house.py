@@ -299,12 +299,36 @@ duck = sized("Duck", "DuckYellow", [BATH[0] + 120, RIM + 60])
 duck["components"].append({"type": "ChangeSpriteOnClick", "myImage": f"{HOME}/Duck", "mySprites": ["DuckYellow", "DuckPink", "DuckBlue"]})
 tappable(duck, f"{HOME}/Duck", "BtnClicked")
 living.append(duck)
+# Foam bubbles rise gently from the bath all the time (behind the door, drawn before it).
+living.append(fx("BathBubbles", [BATH[0] - 40, RIM + 20], "Bubble", playOnAwake=True, rateOverTime=3, startLifetime=2.2,
+                 startSpeed=40, direction=90, spreadAngle=20, shapeRadius=180, startSize=26, endSize=40,
+                 startColor=[1, 1, 1, 0.9], endColor=[1, 1, 1, 0]))
 bdw, bdh = size("BathroomDoorClosed")
 living.append(tappable(deco("BathroomDoorClosed", "BathroomDoorClosed", [(DOOR_X0 + DOOR_X1) / 2, (DOOR_TOP + DOOR_BOTTOM) / 2]),
                        MANAGER, "DoorClicked", 1))
 ow, oh = size("BathroomDoorOpen")
 living.append(tappable(deco("BathroomDoorOpen", "BathroomDoorOpen", [DOOR_X0 - 150 + ow / 2, (DOOR_TOP + DOOR_BOTTOM) / 2], active=False),
                        MANAGER, "DoorClicked", 1))
+# Left of the doorway, the washstand: a tap on the sink splashes a little water from its spout, a
+# tap on the mirror above it glints.
+kw_, kh_ = size("BathroomSink")
+WASH = [1920 + 230, FLOOR + kh_ / 2]
+wash = sized("BathroomSink", "BathroomSink", WASH)
+wash["components"].append({"type": "AnimalVoice", "soundName": "Splash"})
+wash["children"] = [fx("Splash", [36 - kw_ / 2 + 140, kh_ / 2 - 18], "WaterDrop", looping=False, duration=0.8, rateOverTime=40,
+                       startLifetime=0.25, startSpeed=260, direction=-90, spreadAngle=6, startSize=28, endSize=18,
+                       gravity=[0, -600], simulationSpace="world")]
+tappable(wash, f"{HOME}/BathroomSink/Splash", "Play", box=[kw_, 200])
+wash["components"].append({"type": "MyButton", "targetObject": f"{HOME}/BathroomSink", "methodName": "Speak"})
+living.append(wash)
+mirror = sized("BathMirror", "BathMirror", [WASH[0], 150])
+mirror["components"].append({"type": "AnimalVoice", "soundName": "SunChime"})
+mirror["children"] = [fx("Glint", [0, 20], "Spark", looping=False, duration=0.3, rateOverTime=0, burstCount=12, shapeRadius=60,
+                         startLifetime=0.9, startSpeed=90, spreadAngle=360, startSize=34, endSize=6,
+                         startColor=[1, 1, 0.85, 1], endColor=[1, 1, 1, 0])]
+tappable(mirror, f"{HOME}/BathMirror/Glint", "Play")
+mirror["components"].append({"type": "MyButton", "targetObject": f"{HOME}/BathMirror", "methodName": "Speak"})
+living.append(mirror)
 HOOK = [DOOR_X1 + 200, 150]
 living.append(deco("TowelHook", "TowelHook", HOOK))
 w, h = size("ShelfBoard")

@@ -103,6 +103,8 @@ TEST(HouseScene, EveryControlAnswersATapWithItsSound) {
         {"KitchenTap", "Water"},
         {"Stove/Knob0", "StoveKnob"},
         {"Aquarium/Fish0/Body", "FishZip"},
+        {"BathroomSink", "Splash"},
+        {"BathMirror", "SunChime"},
         {"ExhaustFan", "ExahustFan"},
         {"BathroomDoorClosed", "BathroomDoorOpen"},
         {"Shower", "Shower"},
