@@ -220,6 +220,14 @@ free.append(item("Hammer", "Hammer", [BENCH[0] + 170, -430], extra={"canCutLog":
                  components=[{"type": "Animation", "clips": ["HammerMakeTool"], "clip": "HammerMakeTool",
                               "playAutomatically": False}]))
 
+# The door bell over the way in, between the windows: a tap rings it and sets it bouncing.
+bell_w, bell_h = size("ShopBell")
+room.append({"name": "DoorBell", "position": [150, 250], "size": [bell_w, bell_h], "components": [
+    {"type": "BoxCollider2D", "size": [bell_w, bell_h], "isTrigger": True},
+    {"type": "MyButton", "targetObject": f"{C}/DoorBell", "methodName": "Speak"},
+    {"type": "AnimalVoice", "soundName": "DoorBell", "hopHeight": 18}],
+    "children": [{"name": "Body", "size": [bell_w, bell_h], "components": [image("ShopBell", raycastTarget=False)]}]})
+
 SHELF = [1690, 0]
 sw, sh = size("ShopShelf")
 goods = [[("MilkBottle", -125), ("JuiceBottle", 0), ("Grapes", 125)], [("Apple", -95), ("Cheese", 95)]]

@@ -65,3 +65,19 @@ TEST(TownWidgets, TheShopsLiftLampsBlinkInTurnAndItsFairyLightsSwitchAtATap) {
     EXPECT_GE(p.w->GetService<AudioSystem>()->CountRequests("Play", "Switch"), 1);
     EXPECT_EQ(p.w.Errors(), 0);
 }
+
+TEST(TownWidgets, TheShopsDoorBellRingsAndBouncesAtATap) {
+    Place p("shop");
+    Transform& bell = p.w.Obj(kShop + "DoorBell/Body").transform();
+    const float rest = bell.localPosition().y;
+    const Vec2 at = p.w.Obj(kShop + "DoorBell").transform().position().xy();
+    p.pointer->Press(at);
+    p.w.Frames(1);
+    p.pointer->Release(at);
+    p.w.Seconds(0.15f);
+    EXPECT_EQ(p.w->GetService<AudioSystem>()->CountRequests("Play", "DoorBell"), 1);
+    EXPECT_GT(bell.localPosition().y, rest + 1) << "it bounces";
+    p.w.Seconds(1);
+    EXPECT_NEAR(bell.localPosition().y, rest, 1e-3) << "and hangs still again";
+    EXPECT_EQ(p.w.Errors(), 0);
+}
