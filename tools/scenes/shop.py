@@ -228,7 +228,8 @@ room.append({"name": "DoorBell", "position": [150, 250], "size": [bell_w, bell_h
     {"type": "AnimalVoice", "soundName": "DoorBell", "hopHeight": 18}],
     "children": [{"name": "Body", "size": [bell_w, bell_h], "components": [image("ShopBell", raycastTarget=False)]}]})
 
-SHELF = [1690, 0]
+# Low enough that the travel buttons in the screen's top corner never cover its top.
+SHELF = [1690, -100]
 sw, sh = size("ShopShelf")
 goods = [[("MilkBottle", -125), ("JuiceBottle", 0), ("Grapes", 125)], [("Apple", -95), ("Cheese", 95)]]
 shelf_spots = []
