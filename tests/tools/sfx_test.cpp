@@ -98,7 +98,7 @@ TEST(SfxRecipes, EveryNamedSoundTheMusicAndTheHornsHaveARecipe) {
         "Pony", "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV",
         "Tractor", "Trimmer", "Water", "Well", "Music", "MilkPress", "Weighing", "Knock", "Rustle",
         "Splash", "Boing", "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff", "Extractor",
-        "StoveKnob", "Bubbles", "FishZip", "DoorBell",
+        "StoveKnob", "Bubbles", "FishZip", "DoorBell", "Meow",
         // played on the crab's, the cars' and the tractor's own audio sources
         "Crab", "CarHorn", "TractorHorn"};
     std::set<std::string> found;

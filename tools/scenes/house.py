@@ -122,6 +122,15 @@ clock["children"] = [
 tappable(clock, MANAGER, "ClockBtnClicked")
 living.append(clock)
 
+# A cat hides behind the window's right curtain, only its face peeking out: a tap and it pops up
+# with a mew. The strip of curtain drawn over it lines up with the curtain's outer edge.
+CURTAIN_EDGE = -660
+cat = {"name": "CurtainCat", "position": [CURTAIN_EDGE + 20, 200], "size": [160, 160], "components": [
+    {"type": "AnimalVoice", "soundName": "Meow", "hopHeight": 22}],
+    "children": [sized("Body", "CurtainCat", [0, 0]), sized("Curtain", "CurtainEdge", [-42, 0])]}
+tappable(cat, f"{HOME}/CurtainCat", "Speak")
+living.append(cat)
+
 glow = sized("LampGlow", "LampGlow", [-1760, -30])
 glow["components"][0]["enabled"] = False
 living.append(glow)

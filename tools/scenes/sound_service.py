@@ -19,7 +19,7 @@ ORDER = [
     "PropellerWings", "Seed", "Sheep", "Shower", "ShutterGate", "Switch", "TV", "Tractor",
     "Trimmer", "Water", "Well", "MilkPress", "Weighing", "Knock", "Rustle", "Splash", "Boing",
     "SunChime", "Tweet", "Crow", "Mole", "Leaves", "CloudPuff", "Extractor",
-    "StoveKnob", "Bubbles", "FishZip", "DoorBell",
+    "StoveKnob", "Bubbles", "FishZip", "DoorBell", "Meow",
 ]
 # Played by the scene from the object's own audio source, not through the service.
 OWN_SOURCE = {"Crab", "CarHorn", "TractorHorn"}

@@ -105,6 +105,7 @@ TEST(HouseScene, EveryControlAnswersATapWithItsSound) {
         {"Aquarium/Fish0/Body", "FishZip"},
         {"BathroomSink", "Splash"},
         {"BathMirror", "SunChime"},
+        {"CurtainCat", "Meow"},
         {"ExhaustFan", "ExahustFan"},
         {"BathroomDoorClosed", "BathroomDoorOpen"},
         {"Shower", "Shower"},
