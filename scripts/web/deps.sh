@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 if [ "$(id -u)" -eq 0 ]; then as_root=(); else as_root=(sudo); fi
 
 # ---- Debian packages: the compiler, the browser, the icon maker, the sound synthesiser's build
-packages=(emscripten chromium librsvg2-bin sox brotli)
+packages=(emscripten chromium librsvg2-bin sox)
 # The browser tests' driver runs on node; any node and npm on the PATH will do.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
@@ -50,6 +50,10 @@ fi
 
 # Source packages need deb-src lines: the same archives and suites as the binary ones.
 if [ -z "$(apt-cache showsrc libsdl2 2>/dev/null | sed -n 's/^Version: //p')" ]; then
+    if [ -n "${CLOVER_WEB_SOURCES_ADDED:-}" ]; then
+        echo "no source packages even with deb-src lines added: see /etc/apt/sources.list.d/clover-farm-src.*" >&2
+        exit 1
+    fi
     list=/etc/apt/sources.list.d/clover-farm-src.sources
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
@@ -59,7 +63,8 @@ if [ -z "$(apt-cache showsrc libsdl2 2>/dev/null | sed -n 's/^Version: //p')" ];
             "${as_root[@]}" tee /etc/apt/sources.list.d/clover-farm-src.list >/dev/null
     fi
     "${as_root[@]}" apt-get update -qq
-    exec "$0" "$@"  # the versions, and so the cache key, are known only now
+    # The versions, and so the cache key, are known only now.
+    CLOVER_WEB_SOURCES_ADDED=1 exec "$0" "$@"
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/clover-web-deps.XXXXXX")"

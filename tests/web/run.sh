@@ -9,4 +9,9 @@ if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/
 fi
 [ "${1:-}" = --install-only ] && exit 0
 export CLOVER_WEB_DIR="$(cd "${1:-../../build/web}" && pwd)"
-exec node --test --test-concurrency=1 ./*.test.mjs
+# One file at a time (each starts its own browser and server), and in a way node 18 runs too.
+status=0
+for t in ./*.test.mjs; do
+    node --test "$t" || status=1
+done
+exit "$status"

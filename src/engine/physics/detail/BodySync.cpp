@@ -510,7 +510,7 @@ void BodySync::Flush() {
     }
 }
 
-bool BodySync::PushPose(uint32_t rec) {
+void BodySync::PushPose(uint32_t rec) {
     BodyRec& r = r_.bodies[rec];
     const FramePose placed = PoseInFrame(*r.transform);
     sync_[r.sync].inFrame = placed.inFrame;
@@ -536,12 +536,11 @@ bool BodySync::PushPose(uint32_t rec) {
     Affine2 frame = ScaleFrame(pose);
     bool rescaled = !Near(frame, r.scaleFrame);
     if (rescaled) r.scaleFrame = frame;
-    if (!moved && !rescaled) return false;
+    if (!moved && !rescaled) return;
     for (uint32_t sh : r.shapes) {
         if (rescaled) MarkDirty(sh);
         ledger_.MarkMoved(sh);
     }
-    return true;
 }
 
 void BodySync::CheckChildShape(uint32_t sh) {

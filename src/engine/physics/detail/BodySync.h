@@ -94,8 +94,8 @@ class BodySync {
     void BuildFixture(uint32_t shape);
     void DestroyFixture(uint32_t shape);
     void Flush();
-    // Whether the pose Box2D has changed (and so what the body touches may have).
-    bool PushPose(uint32_t rec);
+    // Gives Box2D the body's pose; a body that moved or changed scale marks its shapes moved.
+    void PushPose(uint32_t rec);
     struct FramePose;
     FramePose PoseInFrame(const Transform& t) const;
     uint64_t ChainInFrame(const Transform& t) const;
