@@ -180,6 +180,20 @@ const std::vector<TouchPlace> kPlaces = {
     {"honeyshed", {"Canvas/Background"}},
     {"menu", {"Canvas/Background"}},
     {"busstop", {"Canvas/Background"}},
+    // The house's plank shelves, the fridge's shelves and the sofa are where things and children
+    // are put: a tap area over them would take what is dropped there (and the sofa's would lie over
+    // the lamp). The kids' bed is cut by the screen's edge as the house opens on narrow screens.
+    {"house", {"Canvas/Scroll View/Content/Bedroom", "Canvas/Scroll View/Content/LivingRoom",
+               "Canvas/Scroll View/Content/Kitchen", "Canvas/Scroll View/Content/Bathroom",
+               "Canvas/Scroll View/Content/Shelf", "Canvas/Scroll View/Content/BathShelf",
+               "Canvas/Scroll View/Content/Fridge/FridgeShelf1", "Canvas/Scroll View/Content/Fridge/FridgeShelf2",
+               "Canvas/Scroll View/Content/Sofa", "Canvas/Scroll View/Content/Sofa/Front",
+               "Canvas/Scroll View/Content/BedKid", "Canvas/Scroll View/Content/BedKid/Blanket"}},
+    // The loft and the lift's lamps stand up under the travel buttons, and the workbench is cut by
+    // the screen's edge on some shapes: as controls they would break those buttons and that view.
+    {"shop", {"Canvas/Scroll View/Content/Wall", "Canvas/Scroll View/Content/CartRide/Loft",
+              "Canvas/Scroll View/Content/LiftLamps/LampLeft", "Canvas/Scroll View/Content/LiftLamps/LampRight",
+              "Canvas/Scroll View/Content/LiftLamps/LampRight/Lit", "Canvas/Scroll View/Content/Workbench"}},
     // The yard's beds answer the seeds and water put in them, and the parts board its three
     // buttons; as controls themselves they would lie in the tractor's way and move the opening view.
     {"farmyard", {"Canvas/Scroll View/Content/Background", "Canvas/Scroll View/Content/PartsBoard",

@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import CONTENT, ROOT, anchored, camera, canvas, deco, image, item, play_scene, scroll_view, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import CONTENT, ROOT, anchored, answering, camera, canvas, deco, image, item, play_scene, scroll_view, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -590,6 +590,35 @@ def home_interior():
 
 add_furniture_with_spots()
 add_items()
+
+
+def furniture_answers():
+    """The furniture a child taps first answers with a pulse and a sound of its own: a rustle from
+    the soft things, a knock from the wooden and metal ones. The stove answers only below its knobs.
+    Furniture a screen's edge may cut, or that would lie over another control or take what is put
+    on it, stays silent."""
+    byname = {o["name"]: o for o in living}
+    for name, sound in [("ToyBox", "Rustle"), ("Dummy", "Rustle"), ("Bed", "Rustle"), ("TvCabinet", "Knock"),
+                        ("ChairRight", "Knock")]:
+        answering(byname[name], f"{HOME}/{name}", sound)
+    hook = byname["TowelHook"]
+    answering(hook, f"{HOME}/TowelHook", "Rustle", collider=[max(120, hook["size"][0]), max(120, hook["size"][1])])
+    # Where a bed, the dummy or a chair is mostly the spot a child or a dress is put on, a tap on
+    # that spot calls out its furniture's sound too.
+    for name, spot_name, sound in [("Dummy", "DummySpot", None), ("Bed", "BedSpot", None),
+                                   ("ChairLeft", "ChairSpot", "Knock"), ("ChairRight", "ChairSpot", None)]:
+        if sound:
+            answering(byname[name], f"{HOME}/{name}", sound)
+        for c in byname[name]["children"]:
+            if c["name"] == spot_name:
+                c["components"].append({"type": "MyButton", "targetObject": f"{HOME}/{name}", "methodName": "Speak"})
+    stove = byname["Stove"]
+    stove["components"].append({"type": "BoxCollider2D", "size": [stove["size"][0], stove["size"][1] / 2],
+                                "offset": [0, -stove["size"][1] / 4], "isTrigger": True})
+    answering(stove, f"{HOME}/Stove", "Knock")
+
+
+furniture_answers()
 
 scene = play_scene("house", MANAGER, [
     home_interior(),

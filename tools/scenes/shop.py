@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenekit import CONTENT, ROOT, camera, canvas, deco, image, item, play_scene, scroll_view, size, spot, stretched, write_scene  # noqa: E402
+from scenekit import CONTENT, ROOT, answering, camera, canvas, deco, image, item, play_scene, scroll_view, size, spot, stretched, write_scene  # noqa: E402
 from shell_buttons import add_shell_buttons  # noqa: E402
 
 C = CONTENT
@@ -243,6 +243,23 @@ room.append({"name": "GoodsShelf", "position": SHELF, "size": [sw, sh], "compone
 room.append({"name": "Items", "size": [WIDTH, 1080], "children": free})
 room += [{"name": "LowerLeft", "position": [-1890, -500]}, {"name": "UpperRight", "position": [1890, -280]}]
 
+
+
+def shop_answers():
+    """What a child taps first answers with a pulse and a sound: the counters, the bench and the
+    shelf knock, the till and the bread machine click, the bin clatters, the lift's rails and cart
+    rattle. The loft and the lift's lamps, up under the travel buttons, and the workbench, which a
+    screen's edge may cut, stay silent."""
+    byname = {o["name"]: o for o in room}
+    for name, sound in [("TillCounter", "Knock"), ("Till", "Clicked"), ("BreadMachine", "Clicked"), ("Bin", "Bin"),
+                        ("JuiceCounter", "Knock"), ("GoodsShelf", "Knock")]:
+        answering(byname[name], f"{C}/{name}", sound)
+    for part in byname["CartRide"]["children"]:
+        if part["name"] in ("Rails", "Cart"):
+            answering(part, f"{C}/CartRide/{part['name']}", "Cart")
+
+
+shop_answers()
 scene = play_scene("shop", MANAGER, [
     {"type": "ShopScene", "breadMachine": f"{C}/BreadMachine", "breadMachineGate": f"{C}/BreadMachine/Gate",
      "breadPrefab": "Loaf", "breadPosition": f"{C}/BreadMachine/BreadPosition",
