@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "e2e/BuildList.h"
 #include "engine/core/World.h"
 #include "engine/save/PlaceSave.h"
 #include "game/PlaceKeeping.h"
@@ -71,13 +72,7 @@ void Place(benchmark::State& state, const std::string& scene, Measure measure) {
 }
 
 const bool registered = [] {
-    Project p;
-    std::string error;
-    if (!Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    for (const std::string& scene : p.buildList) {
+    for (const std::string& scene : test::BuildList()) {
         if (!std::filesystem::exists(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json"))
             continue;
         if (scene == "menu" || scene == "loading") continue;

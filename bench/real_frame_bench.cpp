@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "e2e/BuildList.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Image.h"
@@ -154,13 +155,7 @@ void RealFrame(benchmark::State& state, const std::string& scene, Finger finger)
 }
 
 const bool registered = [] {
-    Project p;
-    std::string error;
-    if (!Project::Load(std::string(CLOVER_ASSETS_DIR) + "/project.json", p, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    for (const std::string& scene : p.buildList) {
+    for (const std::string& scene : test::BuildList()) {
         std::ifstream in(std::string(CLOVER_ASSETS_DIR) + "/scenes/" + scene + ".json");
         if (!in) continue;
         const std::string text{std::istreambuf_iterator<char>(in), {}};
