@@ -1,5 +1,7 @@
 #include "TestWorld.h"
 
+#include "engine/input/ScriptedPointer.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -56,6 +58,15 @@ GameObject& TestWorld::Obj(std::string_view path) {
     // gtest reports an exception thrown by a test body as that test's failure.
     if (!o) throw std::runtime_error("no object " + std::string(path));
     return *o;
+}
+
+void TestWorld::Glide(ScriptedPointer& pointer, Vec2 from, Vec2 to, int frames) {
+    pointer.Press(from);
+    Frames(2);
+    for (int i = 1; i <= frames; ++i) {
+        pointer.Move(Lerp(from, to, static_cast<float>(i) / frames));
+        Frames(1);
+    }
 }
 
 void TestWorld::Frames(int n, float dt) {

@@ -8,6 +8,10 @@
 
 #include "engine/core/World.h"
 
+namespace clover {
+class ScriptedPointer;
+}
+
 namespace clover::test {
 
 std::string AssetsDir();
@@ -28,6 +32,9 @@ class TestWorld {
 
     void Frames(int n, float dt = 1.0f / 60.0f);
     void Seconds(float s, float dt = 1.0f / 60.0f) { world_->RunFor(s, dt); }
+    // A finger pressed at `from` (world units), held two frames, then moved to `to` over `frames`
+    // frames; it stays down.
+    void Glide(ScriptedPointer& pointer, Vec2 from, Vec2 to, int frames = 6);
     bool Logged(std::string_view line) const { return world_->log().HasCaptured(line); }
     int Errors() const { return world_->log().ErrorCount(); }
 

@@ -85,13 +85,7 @@ struct ItemFixture {
     Vec2 WorldOf(const std::string& path) { return Obj(path).transform().position().xy(); }
     // Press on the object, move to `to` (world units) over a few frames, release.
     void Drag(const std::string& path, Vec2 to, int frames = 6) {
-        Vec2 from = WorldOf(path);
-        pointer->Press(from);
-        w.Frames(2);
-        for (int i = 1; i <= frames; ++i) {
-            pointer->Move(Lerp(from, to, static_cast<float>(i) / frames));
-            w.Frames(1);
-        }
+        w.Glide(*pointer, WorldOf(path), to, frames);
         pointer->Release(to);
         w.Frames(1);
     }
@@ -101,13 +95,7 @@ struct ItemFixture {
     }
     // Press on the object and carry it to `to` (world units); the pointer stays down.
     void Carry(const std::string& path, Vec2 to, int frames = 6) {
-        Vec2 from = WorldOf(path);
-        pointer->Press(from);
-        w.Frames(2);
-        for (int i = 1; i <= frames; ++i) {
-            pointer->Move(Lerp(from, to, static_cast<float>(i) / frames));
-            w.Frames(1);
-        }
+        w.Glide(*pointer, WorldOf(path), to, frames);
     }
     void Release() {
         pointer->Release();

@@ -40,13 +40,7 @@ struct Yard {
     int Index(const std::string& path) { return Obj(path).transform().GetSiblingIndex(); }
     // Press on the object, glide to `to` (world units) and let go.
     void Drag(const std::string& path, Vec2 to) {
-        Vec2 from = WorldOf(path);
-        pointer->Press(from);
-        w.Frames(2);
-        for (int i = 1; i <= 6; ++i) {
-            pointer->Move(Lerp(from, to, i / 6.0f));
-            w.Frames(1);
-        }
+        w.Glide(*pointer, WorldOf(path), to);
         pointer->Release(to);
         w.Frames(1);
     }

@@ -38,13 +38,7 @@ struct House {
     }
     // Presses on `item`, glides it to `to` (world units) and lets go.
     void Drag(GameObject& item, Vec2 to) {
-        const Vec2 from = item.transform().position().xy();
-        pointer->Press(from);
-        w.Frames(2);
-        for (int i = 1; i <= 6; ++i) {
-            pointer->Move(Lerp(from, to, static_cast<float>(i) / 6));
-            w.Frames(1);
-        }
+        w.Glide(*pointer, item.transform().position().xy(), to);
         pointer->Release(to);
         w.Frames(1);
     }

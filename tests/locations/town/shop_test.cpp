@@ -90,15 +90,7 @@ struct ShopFixture : ItemFixture {
     }
     int Loaves() { return Obj("Canvas/Machine/BreadPosition").transform().childCount(); }
     // Holds the pointer on `path`'s item and moves it to `to` (world units), without letting go.
-    void Hold(const std::string& path, Vec2 to) {
-        Vec2 from = WorldOf(path);
-        pointer->Press(from);
-        w.Frames(2);
-        for (int i = 1; i <= 6; ++i) {
-            pointer->Move(Lerp(from, to, i / 6.0f));
-            w.Frames(1);
-        }
-    }
+    void Hold(const std::string& path, Vec2 to) { w.Glide(*pointer, WorldOf(path), to); }
 };
 
 }  // namespace
